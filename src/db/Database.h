@@ -1,0 +1,93 @@
+// Database access by connection string: a thin layer over SOCI. A connection
+// string is a SOCI string passed unchanged ("sqlite3://db=...",
+// "postgresql://dbname=... host=...", "odbc://..."). Statements keep their
+// ":NAME" parameters. Every database failure throws db::Error carrying the
+// database's own text.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace soci {
+class session;
+}
+
+namespace db {
+
+class Error : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// One open connection. SQLite connections run in WAL mode with a busy
+// timeout. Not copyable; closes on destruction.
+class Connection {
+public:
+    // Opens the connection; throws db::Error when it cannot be opened.
+    explicit Connection(const std::string& connectionString);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    const std::string& ConnectionString() const { return connectionString_; }
+    // "sqlite3", "postgresql" or "odbc".
+    std::string BackendName() const;
+
+    // Transactions; nested calls are not supported.
+    void Begin();
+    void Commit();
+    void Rollback();
+
+    // Runs a statement without parameters and without a result set.
+    void Execute(const std::string& sql);
+
+    soci::session& Session();
+
+private:
+    std::string connectionString_;
+    std::unique_ptr<soci::session> session_;
+};
+
+// A query object with the operations the program uses: set the SQL text, set
+// parameters by their ":NAME" as text, open a result set and walk it, or
+// execute a statement without one. Prepared statements are reused while the
+// SQL text stays the same. The connection must outlive the query.
+class Query {
+public:
+    explicit Query(Connection& connection);
+    ~Query();
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
+
+    // Setting a new SQL text closes an open result set and clears parameters.
+    void SetSQL(const std::string& sql);
+    const std::string& SQL() const;
+
+    // Sets parameter NAME (without the colon); std::nullopt binds NULL.
+    void SetParameter(const std::string& name, std::optional<std::string> value);
+
+    // Runs the SQL and positions on the first record (Eof when none).
+    void Open();
+    bool Active() const;
+    bool Eof() const;
+    void Next();
+    // The field of the current record as text; NULL reads as empty text.
+    // Throws for an unknown field name (compared without regard to case).
+    std::string Field(std::string_view name) const;
+    bool FieldIsNull(std::string_view name) const;
+
+    // Runs the SQL without a result set; returns the number of rows touched.
+    long long Execute();
+
+    // Closes an open result set; harmless when none is open.
+    void Close();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace db

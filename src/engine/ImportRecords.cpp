@@ -1,0 +1,108 @@
+#include "engine/ImportRecords.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace brugwerk {
+
+namespace {
+
+std::string Cut(std::string text, std::size_t length) {
+    if (text.size() > length) text.resize(length);
+    return text;
+}
+
+const std::string& EmptyText() {
+    static const std::string empty;
+    return empty;
+}
+
+}  // namespace
+
+std::string_view ActionCaption(int action) {
+    switch (action) {
+        case ActionAddNew: return "Alleen nieuwe toevoegen";
+        case ActionModifyExisting: return "Alleen bestaande wijzigen";
+        case ActionDeleteExisting: return "Bestaande verwijderen";
+        case ActionAddOrModify: return "Nieuwe toevoegen/bestaande wijzigen";
+        default: return {};
+    }
+}
+
+TActionFlags Actions(std::initializer_list<int> codes) {
+    TActionFlags flags;
+    for (int code : codes) {
+        if (code < 1 || code > 4) throw std::invalid_argument("ongeldige actiecode");
+        flags.Flags[static_cast<std::size_t>(code - 1)] = true;
+    }
+    return flags;
+}
+
+int TMappingTable::FieldPosition(std::string_view name) {
+    for (std::size_t i = 0; i < FieldNames.size(); ++i) {
+        if (FieldNames[i] == name) return static_cast<int>(i) + 1;
+    }
+    return 0;
+}
+
+std::string TMappingTable::FieldText(std::size_t row, int position) const {
+    const TMappingRow& r = Rows.at(row);
+    switch (position) {
+        case 1: return r.KOLOM;
+        case 2: return r.SALDOVELD;
+        case 3: return std::to_string(r.VERPLICHT);
+        case 4: return r.SOURCEFILECOLINDEX ? std::to_string(*r.SOURCEFILECOLINDEX) : std::string();
+        case 5: return std::to_string(r.VRIJVELD);
+        case 6: return r.VRIJVELDTABEL;
+        case 7: return r.STANDAARDWAARDE;
+        default: throw std::out_of_range("mapping table has no field " + std::to_string(position));
+    }
+}
+
+std::string TMappingTable::FieldText(std::size_t row, std::string_view name) const {
+    int position = FieldPosition(name);
+    if (position == 0) throw std::out_of_range("mapping table has no field " + std::string(name));
+    return FieldText(row, position);
+}
+
+void TMappingTable::Append(TMappingRow row) {
+    row.KOLOM = Cut(std::move(row.KOLOM), KolomLength);
+    row.SALDOVELD = Cut(std::move(row.SALDOVELD), SaldoveldLength);
+    row.VRIJVELDTABEL = Cut(std::move(row.VRIJVELDTABEL), VrijveldtabelLength);
+    row.STANDAARDWAARDE = Cut(std::move(row.STANDAARDWAARDE), StandaardwaardeLength);
+    Rows.push_back(std::move(row));
+}
+
+void TSourceGrid::SetSize(int cols, int rows) {
+    if (cols < 0) cols = 0;
+    if (rows < 0) rows = 0;
+    if (cols == cols_) {
+        cells_.resize(static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows));
+        rows_ = rows;
+        return;
+    }
+    std::vector<std::string> cells(static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows));
+    int keepCols = std::min(cols, cols_);
+    int keepRows = std::min(rows, rows_);
+    for (int r = 0; r < keepRows; ++r) {
+        for (int c = 0; c < keepCols; ++c) {
+            cells[static_cast<std::size_t>(r) * cols + c] =
+                std::move(cells_[static_cast<std::size_t>(r) * cols_ + c]);
+        }
+    }
+    cells_ = std::move(cells);
+    cols_ = cols;
+    rows_ = rows;
+}
+
+const std::string& TSourceGrid::Cell(int col, int row) const {
+    if (col < 0 || row < 0 || col >= cols_ || row >= rows_) return EmptyText();
+    return cells_[static_cast<std::size_t>(row) * cols_ + col];
+}
+
+void TSourceGrid::SetCell(int col, int row, std::string text) {
+    if (col < 0 || row < 0 || col >= cols_ || row >= rows_) return;
+    cells_[static_cast<std::size_t>(row) * cols_ + col] = std::move(text);
+}
+
+}  // namespace brugwerk

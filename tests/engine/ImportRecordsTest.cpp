@@ -1,0 +1,72 @@
+#include "engine/ColumnLetters.h"
+#include "engine/ImportRecords.h"
+
+#include <gtest/gtest.h>
+
+namespace brugwerk {
+namespace {
+
+TEST(ActionFlags, OnlyTheListedActionsAreSet) {
+    // As "Factuuropdrachten": add new and delete only.
+    TActionFlags allowed = Actions({1, 3});
+    std::vector<std::string_view> offered;
+    for (int action = 0; action <= 5; ++action) {
+        if (allowed.For(action)) offered.push_back(ActionCaption(action));
+    }
+    EXPECT_EQ(offered, (std::vector<std::string_view>{"Alleen nieuwe toevoegen", "Bestaande verwijderen"}));
+}
+
+TEST(MappingTable, FieldsReadByNameAndPosition) {
+    TMappingTable table;
+    table.Append({"C", "Naam", 1, 2, 0, "", ""});
+    table.Append({"", "Zoeknaam", 0, std::nullopt, 1, "RELATIE", "vast"});
+    EXPECT_EQ(table.FieldText(0, 2), "Naam");
+    EXPECT_EQ(table.FieldText(0, 4), "2");
+    EXPECT_EQ(table.FieldText(0, "SALDOVELD"), table.FieldText(0, 2));
+    EXPECT_EQ(table.FieldText(1, "SOURCEFILECOLINDEX"), "");
+    EXPECT_EQ(table.FieldText(1, "VRIJVELDTABEL"), "RELATIE");
+    EXPECT_EQ(table.FieldText(1, 7), "vast");
+    EXPECT_THROW(table.FieldText(2, 1), std::out_of_range);
+    EXPECT_THROW(table.FieldText(0, "ONBEKEND"), std::out_of_range);
+}
+
+TEST(MappingTable, AppendCutsTextsToTheirLength) {
+    TMappingTable table;
+    table.Append({std::string(30, 'K'), std::string(300, 'S'), 0, std::nullopt, 0,
+                  std::string(25, 'T'), std::string(256, 'W')});
+    EXPECT_EQ(table.Rows[0].KOLOM.size(), 20u);
+    EXPECT_EQ(table.Rows[0].SALDOVELD.size(), 255u);
+    EXPECT_EQ(table.Rows[0].VRIJVELDTABEL.size(), 20u);
+    EXPECT_EQ(table.Rows[0].STANDAARDWAARDE.size(), 255u);
+}
+
+TEST(SourceGrid, CellsOutsideTheFilledAreaReadEmpty) {
+    TSourceGrid grid;
+    grid.SetSize(3, 2);
+    grid.SetCell(2, 1, "x");
+    grid.SetCell(5, 5, "ignored");
+    EXPECT_EQ(grid.Cell(2, 1), "x");
+    EXPECT_EQ(grid.Cell(3, 1), "");
+    EXPECT_EQ(grid.Cell(-1, 0), "");
+    grid.SetSize(4, 3);   // growing keeps the text
+    EXPECT_EQ(grid.Cell(2, 1), "x");
+    grid.SetRowCount(1);
+    EXPECT_EQ(grid.Cell(2, 1), "");
+    EXPECT_EQ(grid.RowCount(), 1);
+}
+
+TEST(ColumnLetters, HundredThirtyLettersFromAToDZ) {
+    const TColumnLetters& letters = ColumnLetters();
+    EXPECT_EQ(letters[0], "A");
+    EXPECT_EQ(letters[25], "Z");
+    EXPECT_EQ(letters[26], "AA");
+    EXPECT_EQ(letters[52], "BA");
+    EXPECT_EQ(letters[129], "DZ");
+    EXPECT_EQ(ColumnIndex("C"), 2);
+    EXPECT_EQ(ColumnIndex("DZ"), 129);
+    EXPECT_EQ(ColumnIndex("EA"), -1);
+    EXPECT_EQ(ColumnIndex("c"), -1);
+}
+
+}  // namespace
+}  // namespace brugwerk
