@@ -1,0 +1,94 @@
+// Access to the mapped values of a run: given a field name and a 0-based data
+// row, the text the user mapped to the field (a fixed default value or a cell
+// of the source grid), and converters from that text to the typed values the
+// server takes. Every converter throws brugwerk::ImportError whose message is
+// the Dutch text the user reads.
+#pragma once
+
+#include "engine/ImportRecords.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace brugwerk {
+
+// The number and date reading settings of a run: the system's regional
+// settings with the date order, date separator, thousand and decimal
+// separator replaced from the run data.
+struct TReadingSettings {
+    std::string DateFormat;          // e.g. "dd-mm-yyyy"
+    char DateSeparator = ' ';        // first of '-', '/', '\' in the format, else a blank
+    char ThousandSeparator = ',';
+    char DecimalSeparator = '.';
+    char TimeSeparator = ':';
+};
+
+class TImportDataHelper {
+public:
+    // Copies what it needs from the run data; the grid and the mapping are
+    // referenced and must outlive the object.
+    explicit TImportDataHelper(const TImportData& data);
+
+    int RowCount() const;
+
+    // The mapped text for a field and data row, unchanged. Throws with "Er
+    // wordt geprobeerd een waarde op te halen op een niet bestaande regel."
+    // for a row before the first or more than one past the last.
+    std::string Value(const std::string& field, int row) const;
+    bool IsEmpty(const std::string& field, int row) const;
+    bool IsEmptyOrZero(const std::string& field, int row) const;
+    bool IsMapped(const std::string& field) const;
+    bool IsLastRow(int row) const;
+
+    bool AsBoolean(const std::string& field, int row) const;
+    std::int32_t AsBooleanInt(const std::string& field, int row) const;
+    double AsDate(const std::string& field, int row) const;
+    std::int32_t AsInteger(const std::string& field, int row) const;
+    double AsFloat(const std::string& field, int row) const;
+    std::int32_t AsOrderType(const std::string& field, int row) const;
+    std::int32_t AsArticleKind(const std::string& field, int row) const;
+    std::int32_t AsArticleStatus(const std::string& field, int row) const;
+    std::int32_t AsRelationStatus(const std::string& field, int row) const;
+    std::int32_t AsGender(const std::string& field, int row) const;
+    std::int32_t AsVatKind(const std::string& field, int row) const;
+    std::int32_t AsVatTransactionKind(const std::string& field, int row) const;
+    std::int32_t AsVatCalculation(const std::string& field, int row) const;
+
+    std::uint8_t Action() const { return action_; }
+    std::int32_t FirstRow() const { return firstRow_; }
+    const std::vector<std::string>& MandatoryFields() const { return mandatoryFields_; }
+    const std::vector<TVrijVeld>& FreeFields() const { return freeFields_; }
+    TMappingTable* Mapping() const { return mapping_; }
+    const TReadingSettings& ReadingSettings() const { return settings_; }
+
+private:
+    std::map<std::string, std::string> columnMap_;    // lower-cased name -> column index text
+    std::map<std::string, std::string> defaultMap_;   // lower-cased name -> default value
+    const TSourceGrid* grid_;
+    std::int32_t firstRow_;
+    std::uint8_t action_;
+    std::vector<std::string> mandatoryFields_;
+    std::vector<TVrijVeld> freeFields_;
+    TMappingTable* mapping_;
+    std::string dateFormat_;
+    std::string thousandSeparator_;
+    std::string decimalSeparator_;
+    TReadingSettings settings_;
+};
+
+// The standard "not found" message.
+class TMessages {
+public:
+    // "%s (%s) niet gevonden." with `label` first and, second, the Value of
+    // `valueField` for the row, or of the field named `label` when
+    // `valueField` is empty.
+    static std::string NotFound(const std::string& label, const TImportDataHelper& data, int row,
+                                const std::string& valueField = {});
+};
+
+// Amount helper: a number as currency, times 10000 rounded half to even.
+std::int64_t ToCurrency(double value);
+
+}  // namespace brugwerk
