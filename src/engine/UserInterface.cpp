@@ -15,3 +15,17 @@ void ProcessPendingMessages() {
 }
 
 }  // namespace brugwerk
+
+namespace brugwerk {
+
+namespace {
+TMessageBox* installedBox = nullptr;
+}
+
+void SetMessageBox(TMessageBox* box) { installedBox = box; }
+
+void ShowMessage(const std::string& text) {
+    if (installedBox != nullptr) installedBox->ShowMessage(text);
+}
+
+}  // namespace brugwerk

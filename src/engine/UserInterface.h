@@ -5,6 +5,8 @@
 // both with Qt.
 #pragma once
 
+#include <string>
+
 namespace brugwerk {
 
 // A progress bar the engine may move. Positions are clamped by the
@@ -35,5 +37,23 @@ TMessagePump* MessagePump();
 
 // Calls the installed pump, if any.
 void ProcessPendingMessages();
+
+}  // namespace brugwerk
+
+namespace brugwerk {
+
+// Shows a message to the user in a modal box. The window installs one; the
+// command line shows no boxes.
+class TMessageBox {
+public:
+    virtual ~TMessageBox() = default;
+    virtual void ShowMessage(const std::string& text) = 0;
+};
+
+// Same ownership rule as the pump.
+void SetMessageBox(TMessageBox* box);
+
+// Calls the installed box, if any.
+void ShowMessage(const std::string& text);
 
 }  // namespace brugwerk

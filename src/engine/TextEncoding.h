@@ -1,0 +1,23 @@
+// Conversions between UTF-8, the program's text, and Windows-1252, the code
+// page of definition files and of delimited text that is not valid UTF-8.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace brugwerk {
+
+// Every byte becomes its Windows-1252 character; the five bytes that code
+// page leaves undefined become the C1 control of the same value.
+std::string Windows1252ToUtf8(std::string_view text);
+
+// Characters that Windows-1252 lacks become '?'. Invalid UTF-8 bytes are
+// taken as Windows-1252 bytes already.
+std::string Utf8ToWindows1252(std::string_view text);
+
+bool IsValidUtf8(std::string_view text);
+
+// Cuts UTF-8 text to at most `bytes` bytes without splitting a character.
+std::string CutUtf8(std::string_view text, std::size_t bytes);
+
+}  // namespace brugwerk
