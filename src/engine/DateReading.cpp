@@ -17,8 +17,9 @@ int DaysInMonth(int year, int month) {
     return month == 2 && IsLeapYear(year) ? 29 : days[month - 1];
 }
 
-// Days since 1 March of year 0 of the proleptic Gregorian calendar, shifted
-// so that the count of a whole 400-year era is exact.
+// A day count of the proleptic Gregorian calendar. Years are counted from
+// 1 March, so that a leap day is the last day of its year, and in eras of
+// 400 years, which all have the same number of days.
 long DaysFromCivil(int year, int month, int day) {
     year -= month <= 2 ? 1 : 0;
     const long era = year / 400;   // years are positive here

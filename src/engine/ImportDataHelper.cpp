@@ -69,8 +69,9 @@ std::string TImportDataHelper::Value(const std::string& field, int row) const {
     const std::string& text = column->second;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), index);
     if (error != std::errc() || end != text.data() + text.size()) return {};
-    // The grid reads cells outside its area, including the row just past
-    // the last one, as empty text.
+    // Outside the grid's columns, and in the row just past the last one, a
+    // cell reads as empty text.
+    if (index < -1 || index >= grid_->ColCount()) return {};
     return grid_->Cell(index + 1, static_cast<int>(gridRow));
 }
 

@@ -69,13 +69,16 @@ TEST(ImportDataHelper, AFieldOutsideTheMappingReadsEmpty) {
     }
 }
 
-TEST(ImportDataHelper, ColumnMinusOneReadsTheRowNumbers) {
+TEST(ImportDataHelper, ColumnMinusOneReadsTheRowNumbersAndFarColumnsReadEmpty) {
     RunData run({{"x"}, {"y"}, {"z"}}, 2);
-    run.MapColumn("Regel", -1);
+    run.MapColumn("Regel", -1).MapColumn("Ver weg", 2147483647).MapColumn("Negatief", -5);
     TImportDataHelper data(run.Data());
     EXPECT_TRUE(data.IsMapped("Regel"));
     EXPECT_EQ(data.Value("Regel", 0), "2");
     EXPECT_EQ(data.Value("Regel", 1), "3");
+    EXPECT_TRUE(data.IsMapped("Ver weg"));
+    EXPECT_EQ(data.Value("Ver weg", 0), "");
+    EXPECT_EQ(data.Value("Negatief", 0), "");
 }
 
 TEST(ImportDataHelper, RowsFromTheFirstRowToOnePastTheLast) {
