@@ -47,7 +47,6 @@ public:
     // Converters: each reads Value and throws ImportError with the Dutch
     // message of the field when the text is not one it accepts. AsDate reads
     // "today" from the engine's clock (engine/Clock.h).
-
     bool AsBoolean(const std::string& field, int row) const;
     std::int32_t AsBooleanInt(const std::string& field, int row) const;
     double AsDate(const std::string& field, int row) const;
