@@ -6,6 +6,7 @@
 #pragma once
 
 #include "engine/ImportRecords.h"
+#include "engine/ReadingSettings.h"
 
 #include <cstdint>
 #include <map>
@@ -14,34 +15,38 @@
 
 namespace brugwerk {
 
-// The number and date reading settings of a run: the system's regional
-// settings with the date order, date separator, thousand and decimal
-// separator replaced from the run data.
-struct TReadingSettings {
-    std::string DateFormat;          // e.g. "dd-mm-yyyy"
-    char DateSeparator = ' ';        // first of '-', '/', '\' in the format, else a blank
-    char ThousandSeparator = ',';
-    char DecimalSeparator = '.';
-    char TimeSeparator = ':';
-};
-
 class TImportDataHelper {
 public:
     // Copies what it needs from the run data; the grid and the mapping are
-    // referenced and must outlive the object.
+    // referenced and must outlive the object. A missing grid reads as an
+    // empty one, a missing mapping as an empty mapping. Field names are
+    // matched without regard to the case of A-Z; of two mapping rows with
+    // the same name the later one wins, and a default value beats a column.
     explicit TImportDataHelper(const TImportData& data);
 
+    // The number of data rows: grid rows from the first row on (never
+    // below 0).
     int RowCount() const;
 
-    // The mapped text for a field and data row, unchanged. Throws with "Er
-    // wordt geprobeerd een waarde op te halen op een niet bestaande regel."
-    // for a row before the first or more than one past the last.
+    // The mapped text for a field and data row, unchanged: the default value
+    // when the field has one, else the cell of its column (column -1 reads
+    // the row-number column), else empty text. The row one past the last
+    // reads as empty. Throws ImportError("Er wordt geprobeerd een waarde op
+    // te halen op een niet bestaande regel.") for a row before the first or
+    // more than one past the last.
     std::string Value(const std::string& field, int row) const;
+    // The value without leading and trailing blanks and control characters
+    // is empty (or, for IsEmptyOrZero, is exactly "0").
     bool IsEmpty(const std::string& field, int row) const;
     bool IsEmptyOrZero(const std::string& field, int row) const;
+    // The field has a column or a default value.
     bool IsMapped(const std::string& field) const;
+    // The row is the grid's last row.
     bool IsLastRow(int row) const;
 
+    // Converters: each reads Value and throws ImportError with the Dutch
+    // message of the field when the text is not one it accepts. AsDate reads
+    // "today" from the engine's clock (engine/Clock.h).
     bool AsBoolean(const std::string& field, int row) const;
     std::int32_t AsBooleanInt(const std::string& field, int row) const;
     double AsDate(const std::string& field, int row) const;
@@ -89,6 +94,7 @@ public:
 };
 
 // Amount helper: a number as currency, times 10000 rounded half to even.
+// Throws ImportError for NaN and for amounts outside the 64-bit range.
 std::int64_t ToCurrency(double value);
 
 }  // namespace brugwerk
