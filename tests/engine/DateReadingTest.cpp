@@ -3,7 +3,7 @@
 #include "engine/ImportDataHelper.h"
 #include "engine/ImportError.h"
 
-#include "engine/RunData.h"
+#include "support/RunData.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "engine/ImportError.h"
 
 #include "support/TempFolder.h"
-#include "engine/RunData.h"
+#include "support/RunData.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "engine/ImportError.h"
 #include "engine/NumberReading.h"
 
-#include "engine/RunData.h"
+#include "support/RunData.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,177 @@
+#include "frontends/commandline/CommandLine.h"
+
+#include "db/Database.h"
+#include "engine/ColumnLetters.h"
+#include "engine/ImportError.h"
+#include "engine/ImportManager.h"
+#include "engine/LogManager.h"
+#include "frontends/commandline/CommandLineOptions.h"
+#include "saldo/Saldo.h"
+#include "sources/FileParser.h"
+#include "sources/ImportDefinition.h"
+#include "sources/SettingsFile.h"
+
+#include <charconv>
+#include <filesystem>
+#include <memory>
+#include <ostream>
+
+namespace brugwerk {
+
+namespace {
+
+constexpr const char* ModeNotFound =
+    "Er is een fout opgetreden tijdens het importeren. De juiste importmode kon niet gevonden worden.";
+
+std::string Parameter(const std::vector<std::string>& parameters, std::size_t position) {
+    return position <= parameters.size() ? parameters[position - 1] : std::string();
+}
+
+// The delimiter code of "-wbnst": a whole number, 1 without a value.
+int DelimiterCode(const std::optional<std::string>& value) {
+    if (!value || value->empty()) return 1;
+    int code = 0;
+    const char* end = value->data() + value->size();
+    auto [last, error] = std::from_chars(value->data(), end, code);
+    if (error != std::errc() || last != end) {
+        throw ImportError("'" + *value + "' is geen geldige code voor het scheidingsteken (-wbnst).");
+    }
+    return code;
+}
+
+// The 1-based number of the worksheet named by "-wbnst"; the first when
+// there is no name or no worksheet has it.
+int WorksheetNumber(const std::string& file, const std::optional<std::string>& name) {
+    if (!name || name->empty()) return 1;
+    const std::vector<std::string> sheets = TFileParser::ListWorksheets(file);
+    for (std::size_t i = 0; i < sheets.size(); ++i) {
+        if (sheets[i] == *name) return static_cast<int>(i) + 1;
+    }
+    return 1;
+}
+
+class Invocation {
+public:
+    Invocation(const std::vector<std::string>& parameters, TLogManager& log)
+        : parameters_(parameters), log_(log) {}
+
+    void Run() {
+        log_.Log(LogMelding, "Applicatie gestart.");
+        if (!saldo::IsInstalled()) {
+            log_.Log(LogFout, "Saldo Business Connector is niet geïnstalleerd op deze computer. Installeer deze eerst.");
+            return;
+        }
+        const std::string definitionFile = Parameter(parameters_, 1);
+        std::error_code error;
+        if (definitionFile.empty() || !std::filesystem::is_regular_file(definitionFile, error)) {
+            log_.Log(LogFout, "Importdefinitie kan niet geopend worden omdat het bestand niet gevonden kan worden: " +
+                                  definitionFile);
+            return;
+        }
+        const std::string source = Parameter(parameters_, 3);
+        const bool sourceIsFile = !source.empty() && std::filesystem::is_regular_file(source, error);
+        const bool sourceIsDirectory = !source.empty() && std::filesystem::is_directory(source, error);
+        if (!sourceIsFile && !sourceIsDirectory) {
+            log_.Log(LogFout, "Bronbestand/directory kan niet gevonden worden: " + source);
+            return;
+        }
+        options_ = ParseOptions(parameters_);
+
+        try {
+            definition_ = ReadImportDefinition(definitionFile);
+            BuildMappingTable(definition_, mapping_);
+            definition_.Mapping = &mapping_;
+        } catch (const std::exception&) {
+            log_.Log(LogFout, "Kan importdefinitie niet openen: " + definitionFile);
+            return;
+        }
+
+        OpenAdministration(Parameter(parameters_, 2));
+
+        if (sourceIsDirectory) {
+            for (const std::string& file : FilesToImport(source, options_.Extensions)) ImportFile(file);
+        } else {
+            ImportFile(source);
+        }
+    }
+
+private:
+    void OpenAdministration(const std::string& administration) {
+        TSettingsFile settingsFile(DefaultSettingsLocation());
+        settingsFile.ChooseAdministrationForCommandLine(settings_, administration);
+        connection_ = std::make_unique<db::Connection>(settings_.WriteConnectionString);
+        TImportManager::SetConnection(settings_.AdministrationCode, settings_.UserName, settings_.Password,
+                                      connection_.get());
+    }
+
+    void ImportFile(const std::string& file) {
+        TImportData data;
+        data.Action = definition_.Action;
+        data.FirstRow = definition_.FirstRow;
+        data.Mapping = &mapping_;
+        for (const TMappingRow& row : mapping_.Rows) {
+            if (row.VRIJVELD == 1) data.MappedFreeFields.push_back({row.SALDOVELD, row.VRIJVELDTABEL});
+        }
+        data.DateFormat = options_.DateFormat;
+        data.ThousandSeparator = options_.ThousandSeparator;
+        data.DecimalSeparator = options_.DecimalSeparator;
+        data.FilterBlankRows = options_.FilterBlankRows;
+        data.Log = &log_;
+
+        const TMode mode = TImportManager::FindMode(definition_.ModeName);
+        if (mode.ImportObject == nullptr) {
+            log_.Log(LogFout, ModeNotFound);
+            return;
+        }
+
+        TSourceGrid grid;
+        if (TFileParser::IsExcelFile(file)) {
+            if (!TFileParser::IsExcelInstalled()) {
+                log_.Log(LogFout, "Excel is niet geïnstalleerd op deze computer, het bronbestand kan daarom niet "
+                                  "geopend worden.");
+                return;
+            }
+            const int sheet = WorksheetNumber(file, options_.WorksheetOrDelimiter);
+            TFileParser::LoadFile(grid, file, options_.FilterBlankRows, sheet, mode, ColumnLetters(), nullptr,
+                                  nullptr, options_.DecimalSeparator);
+        } else if (TFileParser::IsCsvFile(file)) {
+            TFileParser::LoadFile(grid, file, false, DelimiterCode(options_.WorksheetOrDelimiter), mode,
+                                  ColumnLetters(), nullptr, nullptr, options_.DecimalSeparator);
+        }
+        data.Grid = &grid;
+        TImportManager::RunImport(data, mode.ImportObject);
+    }
+
+    const std::vector<std::string>& parameters_;
+    TLogManager& log_;
+    TCommandLineOptions options_;
+    TImportDefinitieContainer definition_;
+    TMappingTable mapping_;
+    TInstellingen settings_;
+    std::unique_ptr<db::Connection> connection_;
+};
+
+}  // namespace
+
+int RunCommandLine(const std::vector<std::string>& parameters, std::ostream& errors) {
+    std::unique_ptr<TLogManager> log;
+    try {
+        log = std::make_unique<TLogManager>();
+        Invocation(parameters, *log).Run();
+        TImportManager::SetConnection({}, {}, {}, nullptr);
+        return 0;
+    } catch (const std::exception& error) {
+        TImportManager::SetConnection({}, {}, {}, nullptr);
+        if (log) {
+            try {
+                log->Log(LogFout, error.what());
+            } catch (const std::exception&) {
+                // The log itself failed; standard error still gets the text.
+            }
+        }
+        errors << error.what() << std::endl;
+        return 1;
+    }
+}
+
+}  // namespace brugwerk
