@@ -50,9 +50,13 @@ private:
     std::string_view content_;
 };
 
+// Reads from a descriptor it owns and closes.
 class FileReader : public ByteReader {
 public:
     explicit FileReader(int fd) : fd_(fd) {}
+    ~FileReader() override { ::close(fd_); }
+    FileReader(const FileReader&) = delete;
+    FileReader& operator=(const FileReader&) = delete;
     bool Read(unsigned char* buffer, std::size_t size) override {
         std::size_t filled = 0;
         while (filled < size) {
@@ -162,7 +166,6 @@ TImportDefinitieContainer ReadImportDefinition(const std::filesystem::path& file
         // the front ends report that.
         definition = TImportDefinitieContainer{};
     }
-    ::close(fd);
     return definition;
 }
 

@@ -96,7 +96,8 @@ TSettingsFile::TSettingsFile(TSettingsLocation location)
     : location_(std::move(location)), ini_(location_.File, OwnerOnly) {}
 
 void TSettingsFile::Open(TInstellingen& settings) {
-    if (!location_.Template.empty() && !std::filesystem::exists(location_.File)) {
+    std::error_code ignored;
+    if (!location_.Template.empty() && !std::filesystem::exists(location_.File, ignored)) {
         if (std::optional<std::string> content = ReadWholeFile(location_.Template)) {
             CreateFileOnce(location_.File, *content, OwnerOnly);
         }
