@@ -7,8 +7,18 @@ namespace brugwerk {
 
 namespace {
 
+// Cuts UTF-8 text to at most `length` characters.
 std::string Cut(std::string text, std::size_t length) {
-    if (text.size() > length) text.resize(length);
+    std::size_t characters = 0;
+    for (std::size_t pos = 0; pos < text.size(); ++pos) {
+        if ((static_cast<unsigned char>(text[pos]) & 0xC0) != 0x80) {
+            if (characters == length) {
+                text.resize(pos);
+                break;
+            }
+            ++characters;
+        }
+    }
     return text;
 }
 

@@ -109,7 +109,7 @@ public:
     std::string FieldText(std::size_t row, int position) const;
     std::string FieldText(std::size_t row, std::string_view name) const;
 
-    // Appends a row, cutting texts to the lengths above.
+    // Appends a row, cutting texts to the lengths above (in characters).
     void Append(TMappingRow row);
 
     // Display updates of a grid bound to the table are suspended while the

@@ -38,6 +38,13 @@ TEST(MappingTable, AppendCutsTextsToTheirLength) {
     EXPECT_EQ(table.Rows[0].SALDOVELD.size(), 255u);
     EXPECT_EQ(table.Rows[0].VRIJVELDTABEL.size(), 20u);
     EXPECT_EQ(table.Rows[0].STANDAARDWAARDE.size(), 255u);
+
+    // Characters, not bytes: an accented text of 255 characters stays whole.
+    std::string accented;
+    for (int i = 0; i < 255; ++i) accented += "é";
+    table.Append({"", accented + "é", 0, std::nullopt, 0, "", accented});
+    EXPECT_EQ(table.Rows[1].SALDOVELD, accented);
+    EXPECT_EQ(table.Rows[1].STANDAARDWAARDE, accented);
 }
 
 TEST(SourceGrid, CellsOutsideTheFilledAreaReadEmpty) {
