@@ -41,6 +41,9 @@ Connection::Connection(const std::string& connectionString) : connectionString_(
         detail::ExecuteSqlite(*session_, "PRAGMA journal_mode = WAL");
         detail::ExecuteSqlite(*session_, "PRAGMA synchronous = NORMAL");
         detail::ExecuteSqlite(*session_, "PRAGMA foreign_keys = ON");
+    } else if (BackendName() == "postgresql") {
+        // "CREATE TABLE IF NOT EXISTS" and the like would print notices.
+        Execute("SET client_min_messages TO WARNING");
     }
 }
 

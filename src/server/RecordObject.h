@@ -5,6 +5,7 @@
 // The work is split by phase:
 //   RecordObject.cpp  - properties and parts by name, checks (Valid)
 //   RecordStorage.cpp - Retrieve, Exists, Update and Delete in SQL
+//   RecordLineStorage.cpp - storing the lines of a record
 //   RecordParts.cpp   - code lists, line collections, free fields
 #pragma once
 

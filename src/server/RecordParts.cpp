@@ -3,6 +3,7 @@
 #include "db/Database.h"
 #include "server/RecordObject.h"
 #include "server/ServerAdministration.h"
+#include "server/SqlText.h"
 #include "server/Values.h"
 
 namespace saldo::server {
@@ -50,9 +51,9 @@ void RecordLines::Load() {
         for (const std::string& column : columns) list += (list.empty() ? "" : ", ") + column;
         const KindDecl& decl = lineKind_.Decl;
         db::Query& query = owner_.Server().Sql();
-        query.SetSQL("SELECT " + list + " FROM " + decl.Table + " WHERE " + decl.ParentColumn + " = :OUDER__ ORDER BY " +
+        query.SetSQL("SELECT " + list + " FROM " + decl.Table + " WHERE " + decl.ParentColumn + " = :" + sql::ParentParameter + " ORDER BY " +
                      decl.PositionColumn);
-        query.SetParameter("OUDER__", owner_.StoredKey());
+        query.SetParameter(sql::ParentParameter, owner_.StoredKey());
         query.Open();
         std::vector<std::map<std::string, std::optional<std::string>>> rows;
         for (; !query.Eof(); query.Next()) {

@@ -14,6 +14,9 @@ TEST(AdministrationTest, OpensWithTheRightCredentialsOnly) {
     SaldoFixture saldo;
     ASSERT_TRUE(saldo::IsInstalled());
     EXPECT_NO_THROW(saldo.Open());
+    std::string pattern = saldo.AdministrationConnectionPattern();
+    ASSERT_NE(pattern.find("%ADMINISTRATIE%"), std::string::npos) << pattern;
+    EXPECT_EQ(pattern.replace(pattern.find("%ADMINISTRATIE%"), 15, "DEMO"), saldo.AdministrationConnectionString());
     auto administration = saldo::CreateAdministration();
     EXPECT_THAT(administration->Version(), testing::StartsWith("Brugwerk Saldo-server "));
     struct Case {
