@@ -12,25 +12,25 @@ namespace saldo::server {
 
 namespace {
 
-struct ColumnSpec {
+struct ColumnDefinition {
     std::string Name;
     std::string Type;
 };
 
-struct TableSpec {
+struct TableDefinition {
     std::string Name;
-    std::vector<ColumnSpec> Columns;
+    std::vector<ColumnDefinition> Columns;
     std::vector<std::string> PrimaryKey;
     std::vector<std::string> Indexed;
 
     void Add(const std::string& column, const std::string& type) {
-        auto same = [&](const ColumnSpec& spec) { return spec.Name == column; };
+        auto same = [&](const ColumnDefinition& existing) { return existing.Name == column; };
         if (std::none_of(Columns.begin(), Columns.end(), same)) Columns.push_back({column, type});
     }
 };
 
-TableSpec& TableFor(std::vector<TableSpec>& tables, const std::string& name) {
-    auto found = std::find_if(tables.begin(), tables.end(), [&](const TableSpec& t) { return t.Name == name; });
+TableDefinition& TableFor(std::vector<TableDefinition>& tables, const std::string& name) {
+    auto found = std::find_if(tables.begin(), tables.end(), [&](const TableDefinition& t) { return t.Name == name; });
     if (found != tables.end()) return *found;
     tables.push_back({name, {}, {}, {}});
     return tables.back();
@@ -41,10 +41,10 @@ std::string KeyType(const Kind& kind) {
     return SqlType(key.Type, key.Length);
 }
 
-std::vector<TableSpec> DeclaredTables() {
+std::vector<TableDefinition> DeclaredTables() {
     const Catalogue& catalogue = Catalogue::Instance();
-    std::vector<TableSpec> tables;
-    TableSpec& definitions = TableFor(tables, "VELDENDEFINITIES");
+    std::vector<TableDefinition> tables;
+    TableDefinition& definitions = TableFor(tables, "VELDENDEFINITIES");
     definitions.Add("NAAM", "VARCHAR(30) NOT NULL");
     definitions.Add("TABLENAME", "VARCHAR(30) NOT NULL");
     definitions.Add("VELDTYPE", "VARCHAR(10) NOT NULL");
@@ -52,14 +52,14 @@ std::vector<TableSpec> DeclaredTables() {
     definitions.Add("GEBRUIK_FACTUUROPD", "CHAR(1)");
     definitions.PrimaryKey = {"TABLENAME", "NAAM"};
     for (const CodeTableDecl& code : catalogue.CodeTables()) {
-        TableSpec& table = TableFor(tables, code.Table);
+        TableDefinition& table = TableFor(tables, code.Table);
         table.Add("CODE", "VARCHAR(20) NOT NULL");
         table.Add("OMSCHRIJVING", "VARCHAR(100)");
         table.PrimaryKey = {"CODE"};
     }
     for (const Kind& kind : catalogue.Kinds()) {
         const KindDecl& decl = kind.Decl;
-        TableSpec& table = TableFor(tables, decl.Table);
+        TableDefinition& table = TableFor(tables, decl.Table);
         if (!decl.Line) {
             table.Add(kind.KeyProperty().Column, KeyType(kind) + " NOT NULL");
             table.PrimaryKey = {kind.KeyProperty().Column};
@@ -72,15 +72,15 @@ std::vector<TableSpec> DeclaredTables() {
         }
         for (const CollectionDecl& collection : decl.Collections) {
             const Kind& line = *catalogue.FindKind(collection.Kind);
-            TableSpec& lines = TableFor(tables, line.Decl.Table);
+            TableDefinition& lines = TableFor(tables, line.Decl.Table);
             lines.Add(line.Decl.ParentColumn, KeyType(kind) + " NOT NULL");
             lines.Add(line.Decl.PositionColumn, "INTEGER NOT NULL");
             lines.PrimaryKey = {line.Decl.ParentColumn, line.Decl.PositionColumn};
         }
     }
     // Line tables list the parent columns first; move them to the front.
-    for (TableSpec& table : tables) {
-        std::stable_partition(table.Columns.begin(), table.Columns.end(), [&](const ColumnSpec& column) {
+    for (TableDefinition& table : tables) {
+        std::stable_partition(table.Columns.begin(), table.Columns.end(), [&](const ColumnDefinition& column) {
             return std::find(table.PrimaryKey.begin(), table.PrimaryKey.end(), column.Name) != table.PrimaryKey.end();
         });
     }
@@ -115,13 +115,13 @@ void AddMissingColumn(db::Connection& connection, const std::string& table, std:
 }  // namespace
 
 void EnsureAdministrationSchema(db::Connection& connection) {
-    for (const TableSpec& table : DeclaredTables()) {
+    for (const TableDefinition& table : DeclaredTables()) {
         std::vector<std::string> columns;
-        for (const ColumnSpec& column : table.Columns) columns.push_back(column.Name + " " + column.Type);
+        for (const ColumnDefinition& column : table.Columns) columns.push_back(column.Name + " " + column.Type);
         if (!table.PrimaryKey.empty()) columns.push_back("PRIMARY KEY (" + Join(table.PrimaryKey, ", ") + ")");
         connection.Execute("CREATE TABLE IF NOT EXISTS " + table.Name + " (" + Join(columns, ", ") + ")");
         std::set<std::string> existing = ExistingColumns(connection, table.Name);
-        for (const ColumnSpec& column : table.Columns) AddMissingColumn(connection, table.Name, existing, column.Name, column.Type);
+        for (const ColumnDefinition& column : table.Columns) AddMissingColumn(connection, table.Name, existing, column.Name, column.Type);
         for (const std::string& column : table.Indexed) {
             connection.Execute("CREATE INDEX IF NOT EXISTS IX_" + table.Name + "_" + column + " ON " + table.Name + " (" +
                                column + ")");
