@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace soci {
 class session;
@@ -22,8 +23,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// One open connection. SQLite connections run in WAL mode with a busy
-// timeout. Not copyable; closes on destruction.
+// One open connection. SQLite connections run in WAL mode (synchronous
+// NORMAL: a crash never corrupts the database, and a committed transaction
+// can only be lost together with the machine) with a busy timeout of a few
+// seconds. Not copyable; closes on destruction.
 class Connection {
 public:
     // Opens the connection; throws db::Error when it cannot be opened.
@@ -36,7 +39,9 @@ public:
     // "sqlite3", "postgresql" or "odbc".
     std::string BackendName() const;
 
-    // Transactions; nested calls are not supported.
+    // Transactions; nested calls are not supported. On SQLite a transaction
+    // takes the write lock at once (BEGIN IMMEDIATE), so that two connections
+    // never deadlock while upgrading a read to a write.
     void Begin();
     void Commit();
     void Rollback();
@@ -78,6 +83,9 @@ public:
     // Throws for an unknown field name (compared without regard to case).
     std::string Field(std::string_view name) const;
     bool FieldIsNull(std::string_view name) const;
+    // The names of the result set's fields, in order, as the database gives
+    // them. Available once the result set is open, also when it is empty.
+    std::vector<std::string> FieldNames() const;
 
     // Runs the SQL without a result set; returns the number of rows touched.
     long long Execute();

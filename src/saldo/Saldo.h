@@ -69,6 +69,16 @@ public:
     // Conversions. Text converts to numbers only when it is a number in the
     // invariant notation ("12.5"); a value that cannot be converted throws
     // saldo::Error. Empty converts to "", 0, false.
+    //  - AsText: booleans "True"/"False", currency and doubles in the
+    //    invariant notation without exponent where possible ("12.5"), dates
+    //    "jjjj-mm-dd" (with " uu:mm:ss" when they have a time of day).
+    //  - AsBoolean: numbers are true when not 0; text takes true/false,
+    //    waar/onwaar, ja/nee, j/n and 1/0 without regard to case.
+    //  - AsInteger: only whole values within 32 bits.
+    //  - AsCurrency: rounds to four decimals, half to even; text is read
+    //    exactly, not through a double.
+    //  - AsDate: numbers are days; text is "jjjj-mm-dd", optionally followed
+    //    by " uu:mm" or " uu:mm:ss"; a boolean is refused.
     std::string AsText() const;
     bool AsBoolean() const;
     std::int32_t AsInteger() const;

@@ -1,0 +1,104 @@
+#include "db/Database.h"
+#include "db/Statement.h"
+
+#include <mutex>
+#include <soci/postgresql/soci-postgresql.h>
+#include <soci/soci.h>
+#include <soci/sqlite3/soci-sqlite3.h>
+
+// The ODBC backend's header needs the ODBC development headers; its
+// registration function is all that is used here.
+extern "C" void register_factory_odbc();
+
+namespace db {
+
+namespace {
+
+// The backends are linked in; registering them keeps SOCI from looking for
+// backend libraries at run time.
+void RegisterBackends() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        soci::register_factory_sqlite3();
+        soci::register_factory_postgresql();
+        ::register_factory_odbc();
+    });
+}
+
+}  // namespace
+
+Connection::Connection(const std::string& connectionString) : connectionString_(connectionString) {
+    RegisterBackends();
+    try {
+        session_ = std::make_unique<soci::session>(connectionString);
+    } catch (const std::exception& error) {
+        throw Error(error.what());
+    }
+    if (BackendName() == "sqlite3") {
+        // Waits for another writer instead of failing at once; WAL lets
+        // readers and one writer work side by side.
+        detail::ExecuteSqlite(*session_, "PRAGMA busy_timeout = 10000");
+        detail::ExecuteSqlite(*session_, "PRAGMA journal_mode = WAL");
+        detail::ExecuteSqlite(*session_, "PRAGMA synchronous = NORMAL");
+        detail::ExecuteSqlite(*session_, "PRAGMA foreign_keys = ON");
+    } else if (BackendName() == "postgresql") {
+        // "CREATE TABLE IF NOT EXISTS" and the like would print notices.
+        Execute("SET client_min_messages TO WARNING");
+    }
+}
+
+Connection::~Connection() = default;
+
+std::string Connection::BackendName() const { return session_->get_backend_name(); }
+
+void Connection::Begin() {
+    if (BackendName() == "sqlite3") {
+        detail::ExecuteSqlite(*session_, "BEGIN IMMEDIATE");
+        return;
+    }
+    try {
+        session_->begin();
+    } catch (const std::exception& error) {
+        throw Error(error.what());
+    }
+}
+
+void Connection::Commit() {
+    if (BackendName() == "sqlite3") {
+        detail::ExecuteSqlite(*session_, "COMMIT");
+        return;
+    }
+    try {
+        session_->commit();
+    } catch (const std::exception& error) {
+        throw Error(error.what());
+    }
+}
+
+void Connection::Rollback() {
+    if (BackendName() == "sqlite3") {
+        detail::ExecuteSqlite(*session_, "ROLLBACK");
+        return;
+    }
+    try {
+        session_->rollback();
+    } catch (const std::exception& error) {
+        throw Error(error.what());
+    }
+}
+
+void Connection::Execute(const std::string& sql) {
+    if (BackendName() == "sqlite3") {
+        detail::ExecuteSqlite(*session_, sql);
+        return;
+    }
+    try {
+        *session_ << sql;
+    } catch (const std::exception& error) {
+        throw Error(error.what());
+    }
+}
+
+soci::session& Connection::Session() { return *session_; }
+
+}  // namespace db

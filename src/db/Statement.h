@@ -1,0 +1,57 @@
+// The prepared statements behind db::Query. SQLite statements are driven
+// through SQLite's own interface (on the handle of the SOCI session), because
+// SOCI types SQLite result columns by their declared type and would read a
+// REAL stored in a NUMERIC column as an integer; every other backend goes
+// through SOCI, which reads every field as text. Internal to the db layer.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace soci {
+class session;
+}
+
+namespace db::detail {
+
+// SQL whose ":NAME" parameters have been rewritten to positional ones.
+struct ParsedSql {
+    // The text handed to the backend: ":p1", ":p2", ... in order of occurrence.
+    std::string Text;
+    // Upper-case parameter name per position; a name may occur more than once.
+    std::vector<std::string> Parameters;
+};
+
+// Finds the ":NAME" parameters outside quoted text and comments; "::" (a
+// PostgreSQL cast) is left alone.
+ParsedSql ParseParameters(const std::string& sql);
+
+class Statement {
+public:
+    virtual ~Statement() = default;
+    // Runs the statement with the given values, one per position (nullopt is
+    // NULL). With a result set, positions on the first record; returns false
+    // when there is none.
+    virtual bool Run(const std::vector<std::optional<std::string>>& values) = 0;
+    // Moves to the next record; false at the end.
+    virtual bool Next() = 0;
+    virtual std::vector<std::string> ColumnNames() = 0;
+    // The field at `column` of the current record as text; nullopt for NULL.
+    virtual std::optional<std::string> Column(std::size_t column) = 0;
+    virtual long long RowsTouched() = 0;
+    // Ends the current run so that the statement holds no locks.
+    virtual void Reset() = 0;
+};
+
+// Statements on SQLite through the session's own handle.
+std::unique_ptr<Statement> PrepareSqlite(soci::session& session, const ParsedSql& sql);
+// Statements on any other backend through SOCI.
+std::unique_ptr<Statement> PrepareSoci(soci::session& session, const ParsedSql& sql, bool withResult);
+
+// SQLite statements run directly on the handle (transactions, pragmas).
+void ExecuteSqlite(soci::session& session, const std::string& sql);
+
+}  // namespace db::detail

@@ -1,0 +1,46 @@
+// SQL texts that the record objects build from their declarations. Column
+// names come from the catalogue or from checked free-field names, never from
+// values; values are always bound as parameters.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "db/Database.h"
+
+namespace saldo::server::sql {
+
+// Parameters of keys in WHERE clauses; no column is called like these.
+inline const char* const KeyParameter = "SLEUTEL__";
+inline const char* const ParentParameter = "OUDER__";
+inline const char* const PositionParameter = "POSITIE__";
+
+// Column -> value to write (nullopt is NULL); each is bound as ":" + column.
+using Columns = std::vector<std::pair<std::string, std::optional<std::string>>>;
+
+inline void Bind(db::Query& query, const Columns& columns) {
+    for (const auto& [column, value] : columns) query.SetParameter(column, value);
+}
+
+inline std::string InsertSql(const std::string& table, const Columns& columns) {
+    std::string names;
+    std::string values;
+    for (const auto& column : columns) {
+        names += (names.empty() ? "" : ", ") + column.first;
+        values += (values.empty() ? ":" : ", :") + column.first;
+    }
+    return "INSERT INTO " + table + " (" + names + ") VALUES (" + values + ")";
+}
+
+// "A = :A, B = :B".
+inline std::string Assignments(const Columns& columns) {
+    std::string assignments;
+    for (const auto& column : columns) {
+        assignments += (assignments.empty() ? "" : ", ") + column.first + " = :" + column.first;
+    }
+    return assignments;
+}
+
+}  // namespace saldo::server::sql

@@ -1,0 +1,148 @@
+#include "db/Database.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "support/TempFolder.h"
+
+namespace {
+
+using brugwerk::test::TempFolder;
+using testing::HasSubstr;
+
+class DatabaseTest : public testing::Test {
+protected:
+    std::string ConnectionString() const { return "sqlite3://db=" + folder.File("test.db"); }
+
+    void SetUp() override {
+        connection = std::make_unique<db::Connection>(ConnectionString());
+        connection->Execute("CREATE TABLE ITEM (CODE VARCHAR(10) PRIMARY KEY, NAAM VARCHAR(40), BEDRAG NUMERIC(19,4))");
+    }
+
+    void Insert(db::Query& query, const std::string& code, std::optional<std::string> name,
+                std::optional<std::string> amount) {
+        query.SetSQL("INSERT INTO ITEM (CODE, NAAM, BEDRAG) VALUES (:CODE, :NAAM, :BEDRAG)");
+        query.SetParameter("CODE", code);
+        query.SetParameter("NAAM", std::move(name));
+        query.SetParameter("BEDRAG", std::move(amount));
+        EXPECT_EQ(query.Execute(), 1);
+    }
+
+    std::vector<std::string> Read(db::Query& query, const std::string& sql, const std::string& field) {
+        query.SetSQL(sql);
+        query.Open();
+        std::vector<std::string> values;
+        for (; !query.Eof(); query.Next()) values.push_back(query.Field(field));
+        query.Close();
+        return values;
+    }
+
+    TempFolder folder;
+    std::unique_ptr<db::Connection> connection;
+};
+
+TEST_F(DatabaseTest, ReadsFieldsAsTextWhateverTheirStoredType) {
+    db::Query query(*connection);
+    // An integral amount first: the column must not be read as integer after it.
+    Insert(query, "A", "Jansen", "12");
+    Insert(query, "B", std::nullopt, "12.5");
+    Insert(query, "C", "Élan \"quoted\"", std::nullopt);
+    EXPECT_EQ(Read(query, "SELECT BEDRAG FROM ITEM ORDER BY CODE", "bedrag"),
+              (std::vector<std::string>{"12", "12.5", ""}));
+    EXPECT_EQ(Read(query, "SELECT NAAM FROM ITEM ORDER BY CODE", "NAAM"),
+              (std::vector<std::string>{"Jansen", "", "Élan \"quoted\""}));
+    query.SetSQL("SELECT NAAM, BEDRAG FROM ITEM WHERE CODE = :CODE");
+    query.SetParameter("code", std::string("B"));
+    query.Open();
+    ASSERT_FALSE(query.Eof());
+    EXPECT_TRUE(query.FieldIsNull("NAAM"));
+    EXPECT_FALSE(query.FieldIsNull("BEDRAG"));
+    EXPECT_EQ(query.FieldNames(), (std::vector<std::string>{"NAAM", "BEDRAG"}));
+    query.Next();
+    EXPECT_TRUE(query.Eof());
+}
+
+TEST_F(DatabaseTest, ParametersByNameRepeatedAndNotInsideQuotes) {
+    db::Query query(*connection);
+    Insert(query, "A", "x:NAAM", "1");
+    Insert(query, "B", "y", "2");
+    query.SetSQL("SELECT CODE FROM ITEM WHERE (CODE = :C OR NAAM = ':C') AND (:C = 'A' OR CODE <> :C)");
+    query.SetParameter("C", std::string("A"));
+    query.Open();
+    ASSERT_FALSE(query.Eof());
+    EXPECT_EQ(query.Field("CODE"), "A");
+    query.Close();
+    EXPECT_EQ(Read(query, "SELECT CODE FROM ITEM WHERE NAAM = 'x:NAAM'", "CODE"), std::vector<std::string>{"A"});
+}
+
+TEST_F(DatabaseTest, ExecuteReportsRowsTouchedAndStatementsAreReused) {
+    db::Query query(*connection);
+    for (int i = 0; i < 50; ++i) Insert(query, "K" + std::to_string(i), "n", std::to_string(i));
+    query.SetSQL("UPDATE ITEM SET NAAM = :NAAM WHERE BEDRAG >= :VANAF");
+    query.SetParameter("NAAM", std::string("veel"));
+    query.SetParameter("VANAF", std::string("40"));
+    EXPECT_EQ(query.Execute(), 10);
+    query.SetParameter("VANAF", std::string("1000"));
+    EXPECT_EQ(query.Execute(), 0);
+}
+
+TEST_F(DatabaseTest, ErrorsCarryTheDatabaseText) {
+    db::Query query(*connection);
+    struct Case {
+        std::string sql;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"SELECT * FROM ONBEKEND", "no such table: ONBEKEND"},
+        {"SELECT ONBEKEND FROM ITEM", "no such column: ONBEKEND"},
+        {"SELECT CODE FROM ITEM WHERE CODE = :CODE", "De parameter CODE heeft geen waarde gekregen."},
+    };
+    for (const Case& c : cases) {
+        query.SetSQL(c.sql);
+        try {
+            query.Open();
+            ADD_FAILURE() << c.sql;
+        } catch (const db::Error& error) {
+            EXPECT_THAT(error.what(), HasSubstr(c.expected)) << c.sql;
+        }
+    }
+    Insert(query, "A", "x", "1");
+    query.SetSQL("INSERT INTO ITEM (CODE) VALUES ('A')");
+    EXPECT_THAT([&] { query.Execute(); },
+                testing::ThrowsMessage<db::Error>(HasSubstr("UNIQUE constraint failed: ITEM.CODE")));
+    query.SetSQL("SELECT CODE FROM ITEM");
+    query.Open();
+    EXPECT_THAT([&] { query.Field("NAAM"); },
+                testing::ThrowsMessage<db::Error>("Veld NAAM komt niet voor in het resultaat."));
+    EXPECT_THROW(db::Connection("geenbackend://x"), db::Error);
+}
+
+TEST_F(DatabaseTest, RollbackLeavesNothingAndCommitKeeps) {
+    db::Query query(*connection);
+    connection->Begin();
+    Insert(query, "A", "x", "1");
+    connection->Rollback();
+    connection->Begin();
+    Insert(query, "B", "y", "2");
+    connection->Commit();
+    EXPECT_EQ(Read(query, "SELECT CODE FROM ITEM", "CODE"), std::vector<std::string>{"B"});
+}
+
+TEST_F(DatabaseTest, SqliteRunsInWalModeAndASecondConnectionCanWriteAfterARead) {
+    db::Query query(*connection);
+    EXPECT_EQ(Read(query, "PRAGMA journal_mode", "journal_mode"), std::vector<std::string>{"wal"});
+    Insert(query, "A", "x", "1");
+    // A result set read to its end holds no snapshot, so the other connection
+    // writes and this one can write after it.
+    EXPECT_EQ(Read(query, "SELECT CODE FROM ITEM", "CODE").size(), 1u);
+    db::Connection other(ConnectionString());
+    db::Query otherQuery(other);
+    Insert(otherQuery, "B", "y", "2");
+    connection->Begin();
+    Insert(query, "C", "z", "3");
+    connection->Commit();
+    EXPECT_EQ(Read(otherQuery, "SELECT CODE FROM ITEM ORDER BY CODE", "CODE"),
+              (std::vector<std::string>{"A", "B", "C"}));
+}
+
+}  // namespace
