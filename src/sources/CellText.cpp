@@ -29,12 +29,6 @@ void SignificantDigits(double value, std::string& digits, int& exponent) {
     std::from_chars(e + 1 + (e[1] == '+' ? 1 : 0), end, exponent);
 }
 
-std::string TwoDigits(int value) {
-    char buffer[4];
-    std::snprintf(buffer, sizeof buffer, "%02d", value % 100);
-    return buffer;
-}
-
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
@@ -138,13 +132,23 @@ std::optional<std::string> StoredNumberText(std::string_view stored, char decima
 }
 
 std::string DateText(int year, int month, int day, int hour, int minute, int second) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%02d-%02d-%04d", day % 100, month % 100, year % 10000);
-    std::string text = buffer;
-    if (hour != 0 || minute != 0 || second != 0) {
-        text += ' ' + TwoDigits(hour) + ':' + TwoDigits(minute) + ':' + TwoDigits(second);
-    }
-    return text;
+    // Written by hand: this runs for every date cell of a sheet.
+    auto put = [](char* at, int value, int digits) {
+        for (int i = digits - 1; i >= 0; --i) {
+            at[i] = static_cast<char>('0' + value % 10);
+            value /= 10;
+        }
+    };
+    auto clamp = [](int value, int limit) { return value < 0 ? 0 : value % limit; };
+    char buffer[19] = {'d', 'd', '-', 'm', 'm', '-', 'y', 'y', 'y', 'y', ' ', 'h', 'h', ':', 'n', 'n', ':', 's', 's'};
+    put(buffer, clamp(day, 100), 2);
+    put(buffer + 3, clamp(month, 100), 2);
+    put(buffer + 6, clamp(year, 10000), 4);
+    if (hour == 0 && minute == 0 && second == 0) return std::string(buffer, 10);
+    put(buffer + 11, clamp(hour, 100), 2);
+    put(buffer + 14, clamp(minute, 100), 2);
+    put(buffer + 17, clamp(second, 100), 2);
+    return std::string(buffer, sizeof buffer);
 }
 
 std::optional<std::string> SerialDateText(double serial, bool date1904) {

@@ -132,7 +132,8 @@ private:
             }
         }
         cellType_ = TypeOf(type);
-        cellStyle_ = style == nullptr ? 0 : std::atoi(style);
+        cellStyle_ = 0;
+        if (style != nullptr) std::from_chars(style, style + std::strlen(style), cellStyle_);
         value_.clear();
         inCell_ = true;
         inInline_ = false;

@@ -24,7 +24,8 @@ bool EndsWith(const std::string& text, std::string_view suffix) {
 // Relationship type URIs differ between transitional and strict OOXML;
 // their last segment does not.
 bool IsType(const TRelationship& relationship, std::string_view kind) {
-    return EndsWith(relationship.Type, std::string("/") + std::string(kind));
+    const std::string& type = relationship.Type;
+    return type.size() > kind.size() && EndsWith(type, kind) && type[type.size() - kind.size() - 1] == '/';
 }
 
 class RelationshipsHandler : public XmlHandler {

@@ -24,9 +24,13 @@ public:
 
 // The local part of a qualified name.
 inline std::string_view LocalName(const char* name) {
-    std::string_view text(name);
-    std::size_t colon = text.rfind(':');
-    return colon == std::string_view::npos ? text : text.substr(colon + 1);
+    // One pass: this runs for every element of a sheet.
+    const char* local = name;
+    const char* p = name;
+    for (; *p != '\0'; ++p) {
+        if (*p == ':') local = p + 1;
+    }
+    return std::string_view(local, static_cast<std::size_t>(p - local));
 }
 
 // The value of the attribute with this local name, or nullptr.
