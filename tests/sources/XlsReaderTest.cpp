@@ -54,5 +54,21 @@ TEST(XlsReader, DamagedFiles) {
               "Het bestand '" + folder.File("tekst.xls") + "' is geen geldige Excel-werkmap.");
 }
 
+TEST(XlsReader, CraftedFileThatBreaksFreeXlIsRefusedNotFatal) {
+    // Found by fuzzing: FreeXL over-reads its stack on this file. It runs in
+    // a child process, so the reader reports a damaged file and goes on.
+    const std::string crafted = std::string(BRUGWERK_SOURCE_DIR) + "/tests/sources/fixtures/freexl-overread.xls";
+    const std::string message = "Het bestand '" + crafted + "' is beschadigd of onvolledig.";
+    EXPECT_EQ(LoadError(crafted), message);
+    try {
+        TFileParser::ListWorksheets(crafted);
+        ADD_FAILURE() << "listing the worksheets did not fail";
+    } catch (const SourceFileError& error) {
+        EXPECT_EQ(error.what(), message);
+    }
+    // The reader still works afterwards.
+    EXPECT_EQ(LoadGrid(Fixture, false, 2).Cell(3, 5), "laatste");
+}
+
 }  // namespace
 }  // namespace brugwerk::test
