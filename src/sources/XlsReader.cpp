@@ -11,10 +11,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+
+// Present only when a sanitizer runtime is linked in.
+extern "C" void __sanitizer_set_death_callback(void (*callback)(void)) __attribute__((weak));
 
 namespace brugwerk {
 
@@ -183,6 +187,14 @@ private:
     std::size_t end_ = 0;
 };
 
+// The child must die quietly and by itself: handlers that the parent
+// installed (a crash reporter, a fuzzing engine's death callback) would
+// otherwise act on its behalf and report the file's crash as the program's.
+void ResetInheritedHandlers() {
+    for (int signal : {SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL, SIGALRM}) std::signal(signal, SIG_DFL);
+    if (&__sanitizer_set_death_callback != nullptr) __sanitizer_set_death_callback(nullptr);
+}
+
 // Longest time the child may take; a crafted file must not hang the program.
 constexpr unsigned ChildSeconds = 300;
 
@@ -201,6 +213,7 @@ void InChild(const std::string& path, const std::function<void(Channel&)>& work,
     }
     if (child == 0) {
         close(fds[0]);
+        ResetInheritedHandlers();
         alarm(ChildSeconds);
         // Whatever FreeXL (or a sanitizer watching it) would print is no
         // business of the program's console.
