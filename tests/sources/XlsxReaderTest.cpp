@@ -128,6 +128,14 @@ TEST_F(RefusedWorkbooks, NotAZipOrNoWorkbook) {
     EXPECT_THROW(TFileParser::ListWorksheets(folder.File("zonder.xlsx")), SourceFileError);
 }
 
+TEST_F(RefusedWorkbooks, ListedWorksheetWithoutItsPart) {
+    ZipParts parts = MinimalWorkbook("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>");
+    std::erase_if(parts, [](const auto& part) { return part.first == "xl/worksheets/sheet1.xml"; });
+    WriteZip(folder.File("zonderblad.xlsx"), parts);
+    EXPECT_THAT(TFileParser::ListWorksheets(folder.File("zonderblad.xlsx")), ElementsAre("Data"));
+    EXPECT_EQ(LoadError(folder.File("zonderblad.xlsx")), "Het bestand " + Quoted("zonderblad.xlsx") + " is beschadigd of onvolledig.");
+}
+
 TEST_F(RefusedWorkbooks, TruncatedAndCorruptZips) {
     WorksheetTable sheet{"Blad1", {}};
     for (int r = 1; r <= 400; ++r) sheet.Set(r, 1, TextCell("waarde " + std::to_string(r * 7919 % 1000)));
