@@ -1,24 +1,13 @@
 #include "sources/XlsReader.h"
 
 #include "sources/CellText.h"
+#include "sources/ChildProcess.h"
 #include "sources/SourceFileError.h"
 
 #include <freexl.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <cerrno>
-#include <csignal>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
-#include <functional>
-
-// Present only when a sanitizer runtime is linked in.
-extern "C" void __sanitizer_set_death_callback(void (*callback)(void)) __attribute__((weak));
 
 namespace brugwerk {
 
@@ -109,159 +98,16 @@ std::string TextOfValue(const FreeXL_CellValue& value, char decimalSeparator) {
     }
 }
 
-// What the child sends, one record after another: a kind byte, then for
-// 'C' (cell) row, column and text; 'N' (worksheet name) text; 'B' (block of
-// rows done) nothing; 'E' (refused) the message; 'Z' (done) nothing.
-// Numbers are 32-bit in host order (both ends are this program).
-class Channel {
-public:
-    explicit Channel(int fd) : fd_(fd) {}
-    ~Channel() { Flush(); }
-
-    void Put(char kind) {
-        buffer_ += kind;
-        if (buffer_.size() >= 65536) Flush();
-    }
-    void Put(std::uint32_t value) { buffer_.append(reinterpret_cast<const char*>(&value), sizeof value); }
-    void Put(const std::string& text) {
-        Put(static_cast<std::uint32_t>(text.size()));
-        buffer_ += text;
-        if (buffer_.size() >= 65536) Flush();
-    }
-    void Flush() {
-        std::size_t at = 0;
-        while (at < buffer_.size()) {
-            ssize_t n = write(fd_, buffer_.data() + at, buffer_.size() - at);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) _exit(4);
-            at += static_cast<std::size_t>(n);
-        }
-        buffer_.clear();
-    }
-
-private:
-    int fd_;
-    std::string buffer_;
-};
-
-// Reads the child's records; false at a premature end of the stream.
-class Reader {
-public:
-    explicit Reader(int fd) : fd_(fd) {}
-
-    bool Byte(char& kind) { return Bytes(&kind, 1); }
-    bool Number(std::uint32_t& value) { return Bytes(reinterpret_cast<char*>(&value), sizeof value); }
-    bool Text(std::string& text) {
-        std::uint32_t length = 0;
-        if (!Number(length)) return false;
-        text.resize(length);
-        return length == 0 || Bytes(text.data(), length);
-    }
-
-private:
-    bool Bytes(char* out, std::size_t size) {
-        while (size > 0) {
-            if (at_ == end_ && !Fill()) return false;
-            std::size_t n = std::min(size, end_ - at_);
-            std::memcpy(out, buffer_ + at_, n);
-            at_ += n;
-            out += n;
-            size -= n;
-        }
-        return true;
-    }
-    bool Fill() {
-        for (;;) {
-            ssize_t n = read(fd_, buffer_, sizeof buffer_);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) return false;
-            at_ = 0;
-            end_ = static_cast<std::size_t>(n);
-            return true;
-        }
-    }
-
-    int fd_;
-    char buffer_[65536];
-    std::size_t at_ = 0;
-    std::size_t end_ = 0;
-};
-
-// The child must die quietly and by itself: handlers that the parent
-// installed (a crash reporter, a fuzzing engine's death callback) would
-// otherwise act on its behalf and report the file's crash as the program's.
-void ResetInheritedHandlers() {
-    for (int signal : {SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL, SIGALRM}) std::signal(signal, SIG_DFL);
-    if (&__sanitizer_set_death_callback != nullptr) __sanitizer_set_death_callback(nullptr);
-}
-
-// Longest time the child may take; a crafted file must not hang the program.
-constexpr unsigned ChildSeconds = 300;
-
-// Runs `work` in a child that writes to a Channel, and `receive` here on
-// what it sends. Throws Damaged when the child does not end cleanly.
-void InChild(const std::string& path, const std::function<void(Channel&)>& work,
-             const std::function<void(Reader&)>& receive) {
-    int fds[2];
-    if (pipe(fds) != 0) throw SourceFileError(SourceMessages::CannotOpen(path));
-    std::fflush(nullptr);
-    pid_t child = fork();
-    if (child < 0) {
-        close(fds[0]);
-        close(fds[1]);
-        throw SourceFileError(SourceMessages::CannotOpen(path));
-    }
-    if (child == 0) {
-        close(fds[0]);
-        ResetInheritedHandlers();
-        alarm(ChildSeconds);
-        // Whatever FreeXL (or a sanitizer watching it) would print is no
-        // business of the program's console.
-        int quiet = open("/dev/null", O_WRONLY);
-        if (quiet >= 0) {
-            dup2(quiet, STDERR_FILENO);
-            dup2(quiet, STDOUT_FILENO);
-            close(quiet);
-        }
-        {
-            Channel channel(fds[1]);
-            try {
-                work(channel);
-            } catch (const SourceFileError& error) {
-                channel.Put('E');
-                channel.Put(std::string(error.what()));
-            } catch (...) {
-                channel.Put('E');
-                channel.Put(SourceMessages::Damaged(path));
-            }
-            channel.Put('Z');
-        }
-        _exit(0);
-    }
-    close(fds[1]);
-    std::exception_ptr failure;
-    try {
-        Reader reader(fds[0]);
-        receive(reader);
-    } catch (...) {
-        failure = std::current_exception();
-        kill(child, SIGKILL);
-    }
-    close(fds[0]);
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (failure) std::rethrow_exception(failure);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw SourceFileError(SourceMessages::Damaged(path));
-}
-
 }  // namespace
+
+// What the child sends: 'N' and a text per worksheet name; 'C', row, column
+// and text per cell with a value; 'B' after each block of rows.
 
 std::vector<std::string> ListXlsWorksheets(const std::string& path) {
     std::vector<std::string> names;
-    InChild(
+    RunInChild(
         path,
-        [&](Channel& channel) {
+        [&](TChildChannel& channel) {
             FreeXlWorkbook workbook(path, true);
             unsigned int count = workbook.SheetCount();
             for (unsigned int i = 0; i < count && i <= 0xFFFF; ++i) {
@@ -271,7 +117,7 @@ std::vector<std::string> ListXlsWorksheets(const std::string& path) {
                 channel.Put(std::string(name != nullptr ? name : ""));
             }
         },
-        [&](Reader& reader) {
+        [&](TChildReader& reader) {
             char kind = 0;
             std::string text;
             while (reader.Byte(kind)) {
@@ -287,9 +133,9 @@ std::vector<std::string> ListXlsWorksheets(const std::string& path) {
 
 TSheetData ReadXlsWorksheet(const std::string& path, int number, const TSheetReadOptions& options) {
     TSheetData data;
-    InChild(
+    RunInChild(
         path,
-        [&](Channel& channel) {
+        [&](TChildChannel& channel) {
             FreeXlWorkbook workbook(path, false);
             if (number < 1 || static_cast<unsigned int>(number) > workbook.SheetCount()) {
                 throw SourceFileError(SourceMessages::NoSuchWorksheet(path, number));
@@ -314,7 +160,7 @@ TSheetData ReadXlsWorksheet(const std::string& path, int number, const TSheetRea
                 if ((r + 1) % RowBlockSize == 0) channel.Put('B');
             }
         },
-        [&](Reader& reader) {
+        [&](TChildReader& reader) {
             char kind = 0;
             std::uint32_t row = 0;
             std::uint32_t column = 0;
