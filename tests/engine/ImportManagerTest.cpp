@@ -5,7 +5,7 @@
 #include "engine/LogManager.h"
 #include "engine/UserInterface.h"
 #include "support/RunData.h"
-#include "support/SaldoFixture.h"
+#include "support/RunHarness.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -55,20 +55,9 @@ public:
     void Repaint() override { ++repaints; }
 };
 
-class ImportRun : public ::testing::Test {
+class ImportRun : public ::testing::Test, protected test::RunHarness {
 protected:
-    test::SaldoFixture saldo;
-    db::Connection connection{saldo.AdministrationConnectionString()};
-    std::ostringstream console;
-    test::TempFolder logFolder;
-    TLogManager log{logFolder.Path(), std::chrono::system_clock::now(), console};
     ScriptedMode mode;
-
-    ImportRun() {
-        TImportManager::Reset();
-        TImportManager::SetConnection(saldo.Administration(), saldo.User(), saldo.Password(), &connection);
-    }
-    ~ImportRun() override { TImportManager::Reset(); }
 
     // Runs over source rows 1.. whose column A holds the row's instruction.
     void Run(const std::vector<std::string>& instructions, TImport* importObject) {
@@ -79,13 +68,6 @@ protected:
         run.Data().FirstRow = 1;
         run.Data().Log = &log;
         TImportManager::RunImport(run.Data(), importObject);
-    }
-
-    std::vector<std::string> Lines() const {
-        std::vector<std::string> lines;
-        std::istringstream in(console.str());
-        for (std::string line; std::getline(in, line);) lines.push_back(line);
-        return lines;
     }
 
     std::string VersionLine() const { return "Melding: SBC versie " + saldo::CreateAdministration()->Version(); }

@@ -3,7 +3,7 @@
 #include "engine/LogManager.h"
 #include "modes/TImportRelaties.h"
 #include "support/RunData.h"
-#include "support/SaldoFixture.h"
+#include "support/RunHarness.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -20,20 +20,9 @@ using Rows = std::vector<std::vector<std::string>>;
 // Runs the mode over a grid whose first row names the fields (as a source
 // file's header row would) and whose further rows are the data rows, so data
 // row i is source row i + 2.
-class Relaties : public ::testing::Test {
+class Relaties : public ::testing::Test, protected test::RunHarness {
 protected:
-    test::SaldoFixture saldo;
-    db::Connection connection{saldo.AdministrationConnectionString()};
-    std::ostringstream console;
-    test::TempFolder logFolder;
-    TLogManager log{logFolder.Path(), std::chrono::system_clock::now(), console};
     TImportRelaties mode;
-
-    Relaties() {
-        TImportManager::Reset();
-        TImportManager::SetConnection(saldo.Administration(), saldo.User(), saldo.Password(), &connection);
-    }
-    ~Relaties() override { TImportManager::Reset(); }
 
     void Run(int action, const std::vector<std::string>& fields, const Rows& rows,
              const std::vector<TVrijVeld>& freeFields = {}) {
@@ -51,8 +40,7 @@ protected:
     // The run's lines between the version line and the summary, and the summary.
     std::vector<std::string> Failures() const {
         std::vector<std::string> lines;
-        std::istringstream in(console.str());
-        for (std::string line; std::getline(in, line);) {
+        for (const std::string& line : Lines()) {
             if (line.rfind("Fout:", 0) == 0 || line.rfind("Melding: Aantal", 0) == 0) lines.push_back(line);
         }
         return lines;
