@@ -99,7 +99,14 @@ private:
     void OpenAdministration(const std::string& administration) {
         TSettingsFile settingsFile(DefaultSettingsLocation());
         settingsFile.ChooseAdministrationForCommandLine(settings_, administration);
-        connection_ = std::make_unique<db::Connection>(settings_.WriteConnectionString);
+        try {
+            connection_ = std::make_unique<db::Connection>(settings_.WriteConnectionString);
+        } catch (const std::exception& error) {
+            // The database layer's own text says neither what failed nor in
+            // Dutch; the window shows the same words in this case.
+            throw ImportError(std::string("Er is een fout opgetreden tijdens het verbinden met de database: ") +
+                              error.what());
+        }
         TImportManager::SetConnection(settings_.AdministrationCode, settings_.UserName, settings_.Password,
                                       connection_.get());
     }
