@@ -284,11 +284,14 @@ TEST_F(CommandLineEndToEnd, AnUnregisteredModeFailsEveryFileOfADirectory) {
     WriteOrganisations((source / "a.xlsx").string(), {"A"});
     fs::copy_file(XlsFixture, source / "b.xls");
     WriteOrganisations((source / "c.xlsx").string(), {"C"});
-    for (const std::string mode : {"Onbekend", "relaties"}) {   // mode names match exactly
+    // A file that is no definition reads as an empty one: no mode.
+    const std::string noDefinition = home.File("geen.imp");
+    test::WriteFile(noDefinition, "geen importdefinitie");
+    for (const std::string mode : {"Onbekend", "relaties", ""}) {   // mode names match exactly
         SCOPED_TRACE(mode);
         std::string text = AddSearchNameAndName;
         text.replace(text.find("Relaties"), 8, mode);
-        const std::string definition = home.WriteDefinition("onbekend.imp", text);
+        const std::string definition = mode.empty() ? noDefinition : home.WriteDefinition("onbekend.imp", text);
         test::ProgramRun run = home.Run({definition, "DEMO", source.string()});
         EXPECT_EQ(run.ExitCode, 0);
         EXPECT_EQ(run.Lines, (Lines{ProgramStarted, ModeNotFound, ModeNotFound, ModeNotFound}));
@@ -345,6 +348,87 @@ TEST_F(CommandLineEndToEnd, AWritingConnectionThatCannotBeOpenedEndsTheProgramWi
     // The administration was recorded before the connection was tried.
     EXPECT_EQ(home.LastAdministration(), "DEMO");
     EXPECT_THAT(home.SearchNames(), IsEmpty());
+}
+
+TEST_F(CommandLineEndToEnd, OnFirstStartTheTemplateBesideTheProgramBecomesTheSettingsFile) {
+    const fs::path settings = home.Path() / "brugwerk.ini";
+    fs::remove(settings);
+    const std::string definition = home.WriteDefinition("relaties.imp", AddSearchNameAndName);
+    const std::string source = home.File("relaties.xlsx");
+    WriteOrganisations(source, {"EEN"});
+
+    // The template knows no user, so the server refuses the run; its
+    // connection strings find the administration in the data folder.
+    test::ProgramRun run = home.Run({definition, "DEMO", source});
+    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_EQ(run.Lines,
+              Joined({ProgramStarted},
+                     home.RunLines({"Fout: Verbinden met Saldo is mislukt. Mogelijk zijn gebruikersnaam en wachtwoord "
+                                    "niet goed ingesteld. U kunt dit configureren in het Instellingen venster."},
+                                   0, 0, 0, 0)));
+    ASSERT_TRUE(fs::is_regular_file(settings));
+    EXPECT_EQ(fs::status(settings).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(home.LastAdministration(), "DEMO");
+
+    // The user's copy is kept and read from then on.
+    std::string text = test::ReadFile(settings.string());
+    for (const std::string key : {"SaldoGebruikersnaam=", "SaldoWachtwoord="}) {
+        text.insert(text.find(key) + key.size(), "demo");
+    }
+    test::WriteFile(settings.string(), text);
+    run = home.Run({definition, "DEMO", source});
+    EXPECT_EQ(run.Lines, Joined({ProgramStarted}, home.RunLines({}, 1, 0, 0, 0)));
+    EXPECT_THAT(home.SearchNames(), ElementsAre("EEN"));
+}
+
+// The demonstration of scripts/demo: definitions made from examples/*.txt
+// with brugwerk-definitie, the example workbook and text file imported twice.
+TEST_F(CommandLineEndToEnd, TheDemonstrationImportsTheExamples) {
+    const std::string examples = std::string(BRUGWERK_SOURCE_DIR) + "/examples/";
+    home.Saldo().DefineFreeField("RELATIE", "Branche", saldo::server::FreeFieldType::Text, 30);
+    for (const std::string name : {"relaties-xlsx", "relaties-csv"}) {
+        const test::ChildResult made =
+            test::RunChild(BRUGWERK_DEFINITIE_PATH, {"maak", examples + name + ".txt", home.File(name + ".imp")});
+        ASSERT_EQ(made.ExitCode, 0) << made.Errors;
+    }
+    const Lines workbook{home.File("relaties-xlsx.imp"), "DEMO", examples + "relaties.xlsx", "-df", "dd-mm-yyyy"};
+    const Lines text{home.File("relaties-csv.imp"), "DEMO", examples + "relaties.csv", "-wbnst", "1"};
+    const std::string notValid = "Fout: Regel 7: De relatie voldoet niet aan de norm: Zoeknaam is verplicht.";
+    const std::string noSearchName = "Fout: Regel 5: De relatie voldoet niet aan de norm: Zoeknaam is verplicht.";
+    const std::string unknownLanguage = "Fout: Regel 4: Taal (QQ) niet gevonden.";
+    const std::string unknownCountry = "Fout: Regel 6: Land (XX) niet gevonden.";
+    auto exists = [](int row, int number) {
+        return "Fout: Regel " + std::to_string(row) + ": De relatie voldoet niet aan de norm: Relatie met "
+               "Organisatienummer " + std::to_string(number) + " bestaat al.";
+    };
+    const struct {
+        const Lines& Arguments;
+        Lines Expected;
+    } runs[] = {
+        {workbook, home.RunLines({unknownCountry, notValid}, 5, 0, 0, 2)},
+        {text, home.RunLines({unknownLanguage, noSearchName}, 3, 0, 0, 2)},
+        // Again: the workbook changes what exists, the text file only adds.
+        {workbook, home.RunLines({unknownCountry, notValid}, 0, 5, 0, 2)},
+        {text, home.RunLines({exists(2, 200), exists(3, 201), unknownLanguage, noSearchName, exists(6, 204)},
+                             0, 0, 0, 5)},
+    };
+    for (const auto& r : runs) {
+        SCOPED_TRACE(::testing::PrintToString(r.Arguments));
+        test::ProgramRun run = home.Run(r.Arguments);
+        EXPECT_EQ(run.ExitCode, 0);
+        EXPECT_EQ(run.Errors, "");
+        EXPECT_EQ(run.Lines, Joined({ProgramStarted}, r.Expected));
+    }
+    EXPECT_EQ(home.LastAdministration(), "DEMO");
+    EXPECT_THAT(home.Saldo().Select("SELECT CDRELATIE, NAAM, KVKDATUM, VVBranche FROM RELATIE ORDER BY CDRELATIE"),
+                ElementsAre(ElementsAre("100", "Bakkerij De Korenaar", "2011-03-14", "Voeding"),
+                            ElementsAre("101", "Fietsenmakerij Van Dam", "", "Detailhandel"),
+                            ElementsAre("102", "Brasserie Le Coq", "2015-09-01", "Horeca"),
+                            ElementsAre("103", "Müller Maschinenbau GmbH", "", "Industrie"),
+                            ElementsAre("106", "Drukkerij Het Anker", "2019-12-31", "Grafisch"),
+                            ElementsAre("200", "Tuincentrum De Linde", "", "Onbekend"),
+                            ElementsAre("201", "Café 't Hoekje", "", "Onbekend"),
+                            ElementsAre("204", "Schildersbedrijf \"De Kwast\"", "", "Onbekend")));
 }
 
 }  // namespace
