@@ -68,12 +68,16 @@ void ReadBoth(Pipe& out, Pipe& err, std::string& output, std::string& errors) {
 
 }  // namespace
 
-ChildResult RunChild(const std::string& program, const std::vector<std::string>& arguments) {
+ChildResult RunChild(const std::string& program, const std::vector<std::string>& arguments, bool closeOutput) {
     Pipe out;
     Pipe err;
     SpawnActions actions;
     posix_spawn_file_actions_addopen(&actions.Actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions.Actions, out.Ends[1], 1);
+    if (closeOutput) {
+        posix_spawn_file_actions_addclose(&actions.Actions, 1);
+    } else {
+        posix_spawn_file_actions_adddup2(&actions.Actions, out.Ends[1], 1);
+    }
     posix_spawn_file_actions_adddup2(&actions.Actions, err.Ends[1], 2);
 
     std::vector<char*> argv;

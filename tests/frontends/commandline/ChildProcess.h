@@ -17,7 +17,9 @@ struct ChildResult {
 
 // Starts `program` with `arguments` (without the program name), reads both
 // output streams to their end and waits for the child. Throws
-// std::runtime_error when the child cannot be started.
-ChildResult RunChild(const std::string& program, const std::vector<std::string>& arguments);
+// std::runtime_error when the child cannot be started. With `closeOutput`
+// the child starts with its standard output closed.
+ChildResult RunChild(const std::string& program, const std::vector<std::string>& arguments,
+                     bool closeOutput = false);
 
 }  // namespace brugwerk::test

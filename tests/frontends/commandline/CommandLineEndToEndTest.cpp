@@ -350,6 +350,19 @@ TEST_F(CommandLineEndToEnd, AWritingConnectionThatCannotBeOpenedEndsTheProgramWi
     EXPECT_THAT(home.SearchNames(), IsEmpty());
 }
 
+TEST_F(CommandLineEndToEnd, WithoutStandardOutputTheLogStaysCleanAndTheProgramFails) {
+    const std::string definition = home.WriteDefinition("relaties.imp", AddSearchNameAndName);
+    const std::string source = home.File("relaties.xlsx");
+    WriteOrganisations(source, {"EEN"});
+    test::ProgramRun run = home.Run({definition, "DEMO", source}, true);
+    const std::string message = "De uitvoer naar de console kan niet geschreven worden.";
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_EQ(run.Errors, message + "\n");
+    // Each line once: the console echo did not end up in the log file.
+    EXPECT_EQ(run.Lines, (Lines{ProgramStarted, "Fout: " + message}));
+    EXPECT_THAT(home.SearchNames(), IsEmpty());
+}
+
 TEST_F(CommandLineEndToEnd, OnFirstStartTheTemplateBesideTheProgramBecomesTheSettingsFile) {
     const fs::path settings = home.Path() / "brugwerk.ini";
     fs::remove(settings);

@@ -99,7 +99,7 @@ std::string ProgramHome::WriteDefinition(const std::string& name, const std::str
     return path;
 }
 
-ProgramRun ProgramHome::Run(const std::vector<std::string>& arguments) const {
+ProgramRun ProgramHome::Run(const std::vector<std::string>& arguments, bool closeOutput) const {
     // The log goes to the application-data folder of the moment, which a
     // test may have pointed elsewhere.
     const char* home = std::getenv("BRUGWERK_HOME");
@@ -107,7 +107,7 @@ ProgramRun ProgramHome::Run(const std::vector<std::string>& arguments) const {
     EXPECT_TRUE(LogFiles(logFolder).empty()) << "a log file of an earlier run is left";
 
     const std::time_t started = std::time(nullptr);
-    const ChildResult child = RunChild(BRUGWERK_PROGRAM_PATH, arguments);
+    const ChildResult child = RunChild(BRUGWERK_PROGRAM_PATH, arguments, closeOutput);
     const std::time_t ended = std::time(nullptr);
 
     ProgramRun run;
@@ -133,7 +133,7 @@ ProgramRun ProgramHome::Run(const std::vector<std::string>& arguments) const {
         EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << "a bare line break in: " << line;
     }
     // The console shows the same lines, LF ended.
-    EXPECT_EQ(Split(child.Output, "\n"), run.Lines) << "console and log file differ";
+    if (!closeOutput) EXPECT_EQ(Split(child.Output, "\n"), run.Lines) << "console and log file differ";
     return run;
 }
 

@@ -42,7 +42,9 @@ public:
     std::string WriteDefinition(const std::string& name, const std::string& text) const;
 
     // Runs the program with `arguments`; the log file is read and removed.
-    ProgramRun Run(const std::vector<std::string>& arguments) const;
+    // With `closeOutput` the program starts without standard output, and
+    // there is no console to compare the log with.
+    ProgramRun Run(const std::vector<std::string>& arguments, bool closeOutput = false) const;
 
     // The lines of one import run, as the log shows them: start, server
     // version, `rowLines`, the summary with the four counts, end.
