@@ -2,6 +2,7 @@
 
 #include "sources/DefinitionText.h"
 #include "sources/ImportDefinition.h"
+#include "support/Workbook.h"
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,24 @@ std::time_t LogNameTime(const std::string& name) {
 }
 
 }  // namespace
+
+const std::string AddSearchNameAndName = R"(mode "Relaties"
+actie 1
+eerste-rij 2
+koppeling saldoveld="Zoeknaam" kolom="A"
+koppeling saldoveld="Naam" kolom="B"
+)";
+
+const std::string XlsFixture = std::string(BRUGWERK_SOURCE_DIR) + "/tests/sources/fixtures/fixture.xls";
+
+void WriteOrganisations(const std::string& path, const std::vector<std::string>& searchNames,
+                        const std::string& sheet) {
+    WorksheetTable table{sheet, {{TextCell("Zoeknaam"), TextCell("Naam")}}};
+    for (const std::string& name : searchNames) {
+        table.Rows.push_back({TextCell(name), TextCell("Naam van " + name)});
+    }
+    WriteWorkbook(path, {table});
+}
 
 std::vector<std::string> Joined(std::vector<std::string> lines, const std::vector<std::string>& more) {
     lines.insert(lines.end(), more.begin(), more.end());
@@ -133,7 +152,9 @@ ProgramRun ProgramHome::Run(const std::vector<std::string>& arguments, bool clos
         EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << "a bare line break in: " << line;
     }
     // The console shows the same lines, LF ended.
-    if (!closeOutput) EXPECT_EQ(Split(child.Output, "\n"), run.Lines) << "console and log file differ";
+    if (!closeOutput) {
+        EXPECT_EQ(Split(child.Output, "\n"), run.Lines) << "console and log file differ";
+    }
     return run;
 }
 

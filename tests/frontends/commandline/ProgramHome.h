@@ -10,6 +10,8 @@
 #include "frontends/commandline/ChildProcess.h"
 #include "support/SaldoFixture.h"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -58,7 +60,29 @@ private:
     SaldoFixture saldo_;
 };
 
+// A test with a home whose settings file is written.
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override { home.WriteSettings(); }
+
+    ProgramHome home;
+};
+
 inline const std::string ProgramStarted = "Melding: Applicatie gestart.";
+
+// Definition text: mode "Relaties", add new only, data from row 2 on,
+// Zoeknaam from column A, Naam from column B.
+extern const std::string AddSearchNameAndName;
+
+// The .xls workbook of the reader tests: worksheet "Artikelen" with a header
+// row, "A1" and "B2" in column A of rows 2 and 4, and a row 3 with only a
+// formatted empty cell; a second worksheet "Tweede blad".
+extern const std::string XlsFixture;
+
+// Writes a workbook with one worksheet: a header row and one data row per
+// search name (column A the name, column B "Naam van " and the name).
+void WriteOrganisations(const std::string& path, const std::vector<std::string>& searchNames,
+                        const std::string& sheet = "Blad1");
 
 // `lines` followed by `more`.
 std::vector<std::string> Joined(std::vector<std::string> lines, const std::vector<std::string>& more);
