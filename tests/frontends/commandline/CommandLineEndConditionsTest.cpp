@@ -48,7 +48,7 @@ private:
 
 class CommandLineEndConditions : public test::ProgramTest {};
 
-TEST_F(CommandLineEndConditions, EndConditionsLogOneErrorLineAndEndNormally) {
+TEST_F(CommandLineEndConditions, LogOneErrorLineAndEndNormally) {
     const std::string definition = home.WriteDefinition("relaties.imp", AddSearchNameAndName);
     const std::string source = home.File("relaties.xlsx");
     WriteOrganisations(source, {"EEN"});
