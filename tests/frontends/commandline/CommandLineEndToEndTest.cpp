@@ -171,5 +171,33 @@ TEST_F(CommandLineSources, NswrKeepsBlankRowsOfAWorkbookAlsoAsTheLastParameter) 
     }
 }
 
+TEST_F(CommandLineSources, DfGivesTheDateFormat) {
+    const std::string definition = home.WriteDefinition("relaties.imp", AddSearchNameAndName +
+                                                        "koppeling saldoveld=\"KvK datum\" kolom=\"C\"\n");
+    const std::string file = home.File("relaties.csv");
+    test::WriteFile(file, "Zoeknaam;Naam;KvK datum\nDATUM;Naam;31-12-2013\n");
+    const std::string invalidDate = "Fout: Regel 2: Er staat een ongeldige waarde in veld: KvK datum";
+    const struct {
+        Lines Options;
+        Lines RowLines;
+        Lines Stored;   // KVKDATUM of the stored organisations
+    } cases[] = {
+        {{"-df", "dd-mm-yyyy"}, {}, {"2013-12-31"}},
+        {{"-df", "mm-dd-yyyy"}, {invalidDate}, {}},
+        {{}, {invalidDate}, {}},   // month first without a format
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.Options));
+        test::ProgramRun run = home.Run(Joined({definition, "DEMO", file}, c.Options));
+        EXPECT_EQ(run.ExitCode, 0);
+        const int added = static_cast<int>(c.Stored.size());
+        EXPECT_EQ(run.Lines, Joined({ProgramStarted}, home.RunLines(c.RowLines, added, 0, 0, 1 - added)));
+        Lines stored;
+        for (const auto& row : home.Saldo().Select("SELECT KVKDATUM FROM RELATIE")) stored.push_back(row.front());
+        EXPECT_EQ(stored, c.Stored);
+        home.Saldo().Execute("DELETE FROM RELATIE");
+    }
+}
+
 }  // namespace
 }  // namespace brugwerk
