@@ -11,10 +11,14 @@
 #include "sources/ImportDefinition.h"
 #include "sources/SettingsFile.h"
 
+#include <cerrno>
 #include <charconv>
 #include <filesystem>
 #include <memory>
 #include <ostream>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace brugwerk {
 
@@ -99,7 +103,14 @@ private:
     void OpenAdministration(const std::string& administration) {
         TSettingsFile settingsFile(DefaultSettingsLocation());
         settingsFile.ChooseAdministrationForCommandLine(settings_, administration);
-        connection_ = std::make_unique<db::Connection>(settings_.WriteConnectionString);
+        try {
+            connection_ = std::make_unique<db::Connection>(settings_.WriteConnectionString);
+        } catch (const std::exception& error) {
+            // The database layer's own text says neither what failed nor in
+            // Dutch; the window shows the same words in this case.
+            throw ImportError(std::string("Er is een fout opgetreden tijdens het verbinden met de database: ") +
+                              error.what());
+        }
         TImportManager::SetConnection(settings_.AdministrationCode, settings_.UserName, settings_.Password,
                                       connection_.get());
     }
@@ -151,9 +162,23 @@ private:
     std::unique_ptr<db::Connection> connection_;
 };
 
+// A scheduler may start the program with standard input, output or error
+// closed. The next file opened would then take that number, and the console
+// echo would be written into the log file. /dev/null opened for reading
+// holds the number, and writing to it fails as writing to a closed stream
+// does, so the console still reports its failure.
+void ReserveStandardStreams() {
+    for (int stream = 0; stream <= 2; ++stream) {
+        if (fcntl(stream, F_GETFD) != -1 || errno != EBADF) continue;
+        const int reserved = open("/dev/null", O_RDONLY);
+        if (reserved != -1 && reserved != stream) close(reserved);   // a lower number was free after all
+    }
+}
+
 }  // namespace
 
 int RunCommandLine(const std::vector<std::string>& parameters, std::ostream& errors) {
+    ReserveStandardStreams();
     std::unique_ptr<TLogManager> log;
     try {
         log = std::make_unique<TLogManager>();

@@ -58,8 +58,10 @@ std::vector<std::string> FilesToImport(const std::string& directory,
     for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(directory)) {
         const std::string name = entry.path().filename().string();
         if (name.empty() || name.front() == '.') continue;
+        // Only files: no subdirectories, and nothing that would block or
+        // fail on reading, such as a named pipe or a dangling link.
         std::error_code error;
-        if (entry.is_directory(error)) continue;
+        if (!entry.is_regular_file(error)) continue;
         std::string::size_type dot = name.rfind('.');
         if (dot == std::string::npos) continue;
         const std::string_view extension = std::string_view(name).substr(dot);

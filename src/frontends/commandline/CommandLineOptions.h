@@ -26,7 +26,8 @@ struct TCommandLineOptions {
 TCommandLineOptions ParseOptions(const std::vector<std::string>& parameters);
 
 // The entries of `directory` to import, in the order the file system gives
-// them: no hidden entries, no subdirectories, and only those whose extension
+// them: no hidden entries, no subdirectories or other entries that are not
+// files (a link to a file counts as one), and only those whose extension
 // (from the last dot, dot included) equals one of `extensions` without regard
 // to case. Paths are the directory, a path delimiter and the entry name.
 std::vector<std::string> FilesToImport(const std::string& directory,

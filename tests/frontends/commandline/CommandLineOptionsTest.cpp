@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include <sys/stat.h>
+
 namespace brugwerk {
 namespace {
 
@@ -53,6 +55,11 @@ TEST(CommandLineOptions, DirectoryModeTakesMatchingVisibleFilesOnly) {
         test::WriteFile(folder.File(name), "x");
     }
     std::filesystem::create_directory(folder.Path() / "e.xls");
+    // A named pipe would block the reader until a writer comes; a dangling
+    // link cannot be read. A link to a file is a file.
+    ASSERT_EQ(mkfifo(folder.File("p.xls").c_str(), 0600), 0);
+    std::filesystem::create_symlink(folder.Path() / "ontbreekt.xls", folder.Path() / "q.xls");
+    std::filesystem::create_symlink(folder.Path() / "a.xls", folder.Path() / "s.xlsx");
     const std::string directory = folder.Path().string();
 
     auto names = [&](const std::vector<std::string>& extensions) {
@@ -64,8 +71,8 @@ TEST(CommandLineOptions, DirectoryModeTakesMatchingVisibleFilesOnly) {
         std::sort(files.begin(), files.end());
         return files;
     };
-    EXPECT_EQ(names({".xls", ".xlsx"}), (std::vector<std::string>{"a.xls", "b.XLSX"}));
-    EXPECT_EQ(names({".xls", ".xlsx", ".csv"}), (std::vector<std::string>{"a.xls", "b.XLSX", "c.csv"}));
+    EXPECT_EQ(names({".xls", ".xlsx"}), (std::vector<std::string>{"a.xls", "b.XLSX", "s.xlsx"}));
+    EXPECT_EQ(names({".xls", ".xlsx", ".csv"}), (std::vector<std::string>{"a.xls", "b.XLSX", "c.csv", "s.xlsx"}));
     EXPECT_EQ(names({".CSV"}), (std::vector<std::string>{"c.csv"}));
 }
 
