@@ -1,5 +1,7 @@
 #include "engine/DateReading.h"
 
+#include "saldo/Calendar.h"
+
 #include <cctype>
 
 namespace brugwerk {
@@ -7,27 +9,6 @@ namespace brugwerk {
 namespace {
 
 constexpr int MaxDigits = 4;
-
-bool IsLeapYear(int year) {
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-int DaysInMonth(int year, int month) {
-    static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && IsLeapYear(year) ? 29 : days[month - 1];
-}
-
-// A day count of the proleptic Gregorian calendar. Years are counted from
-// 1 March, so that a leap day is the last day of its year, and in eras of
-// 400 years, which all have the same number of days.
-long DaysFromCivil(int year, int month, int day) {
-    year -= month <= 2 ? 1 : 0;
-    const long era = year / 400;   // years are positive here
-    const long yearOfEra = year - era * 400;
-    const long dayOfYear = (153L * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    const long dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-    return era * 146097 + dayOfEra;
-}
 
 // A left-to-right reader over the text.
 class Scanner {
@@ -112,8 +93,9 @@ TDateOrder DateOrderOf(std::string_view dateFormat) {
 
 std::optional<double> EncodeDate(int year, int month, int day) {
     if (year < 1 || year > 9999 || month < 1 || month > 12) return std::nullopt;
-    if (day < 1 || day > DaysInMonth(year, month)) return std::nullopt;
-    return static_cast<double>(DaysFromCivil(year, month, day) - DaysFromCivil(1899, 12, 30));
+    if (day < 1 || day > saldo::DaysInMonth(year, month)) return std::nullopt;
+    return static_cast<double>(saldo::DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) -
+                               saldo::DaysFromCivil(1899, 12, 30));
 }
 
 std::optional<double> ReadDate(std::string_view text, const TReadingSettings& settings,

@@ -10,7 +10,8 @@ namespace {
 // Days between 1970-01-01 and 1899-12-30.
 constexpr long long EpochOffset = 25569;
 
-// Days since 1970-01-01 of a proleptic Gregorian date (H. Hinnant's algorithm).
+}  // namespace
+
 long long DaysFromCivil(long long year, unsigned month, unsigned day) {
     year -= month <= 2;
     const long long era = (year >= 0 ? year : year - 399) / 400;
@@ -38,6 +39,8 @@ int DaysInMonth(int year, int month) {
     static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     return month == 2 && IsLeapYear(year) ? 29 : days[month - 1];
 }
+
+namespace {
 
 // Reads exactly `count` digits at `position`.
 bool Digits(const std::string& text, std::size_t position, std::size_t count, int& value) {
