@@ -15,10 +15,28 @@ std::string Upper(std::string_view text) {
     return upper;
 }
 
+// `name` equals `upper` (already upper case) without regard to case.
+bool SameName(std::string_view name, std::string_view upper) {
+    if (name.size() != upper.size()) return false;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (std::toupper(static_cast<unsigned char>(name[i])) != static_cast<unsigned char>(upper[i])) return false;
+    }
+    return true;
+}
+
 struct Prepared {
     detail::ParsedSql Sql;
     std::unique_ptr<detail::Statement> Statement;
     std::vector<std::string> Columns;  // upper case, filled on first open
+    bool UniqueColumns = true;         // no name occurs twice in Columns
+};
+
+// A parameter's value, valid while its generation is the query's current
+// one. Setting a new SQL text starts a new generation instead of dropping the
+// values, so that a statement run once per record reuses their storage.
+struct Parameter {
+    std::optional<std::string> Value;
+    unsigned long long Generation = 0;
 };
 
 }  // namespace
@@ -29,47 +47,67 @@ struct Query::Impl {
     Connection& connection;
     bool sqlite;
     std::string sql;
-    std::map<std::string, std::optional<std::string>> parameters;
-    // Prepared statements by SQL text, and by whether they give a result set
-    // (only SOCI distinguishes; SQLite statements serve both).
-    std::map<std::pair<std::string, bool>, std::unique_ptr<Prepared>> cache;
+    std::map<std::string, Parameter, std::less<>> parameters;
+    unsigned long long generation = 1;
+    // Prepared statements by SQL text, apart for those that give a result
+    // set (only SOCI distinguishes; SQLite statements serve both).
+    std::map<std::string, std::unique_ptr<Prepared>, std::less<>> cache[2];
     Prepared* open = nullptr;  // the statement whose result set is open
     bool eof = true;
+    mutable std::size_t lastColumn = 0;  // the field ColumnIndex found last
+    detail::Values values;  // the values of the latest run
 
     Prepared& Prepare(bool withResult) {
-        auto key = std::make_pair(sql, sqlite ? true : withResult);
-        auto found = cache.find(key);
-        if (found != cache.end()) return *found->second;
+        auto& statements = cache[sqlite || withResult ? 1 : 0];
+        auto found = statements.find(sql);
+        if (found != statements.end()) return *found->second;
         auto prepared = std::make_unique<Prepared>();
         prepared->Sql = detail::ParseParameters(sql);
         prepared->Statement = sqlite ? detail::PrepareSqlite(connection.Session(), prepared->Sql)
                                      : detail::PrepareSoci(connection.Session(), prepared->Sql, withResult);
-        return *cache.emplace(key, std::move(prepared)).first->second;
+        return *statements.emplace(sql, std::move(prepared)).first->second;
     }
 
-    std::vector<std::optional<std::string>> Values(const Prepared& prepared) const {
-        std::vector<std::optional<std::string>> values;
-        values.reserve(prepared.Sql.Parameters.size());
+    const detail::Values& Values(const Prepared& prepared) {
+        values.clear();
         for (const std::string& name : prepared.Sql.Parameters) {
             auto found = parameters.find(name);
-            if (found == parameters.end()) throw Error("De parameter " + name + " heeft geen waarde gekregen.");
-            values.push_back(found->second);
+            if (found == parameters.end() || found->second.Generation != generation) {
+                throw Error("De parameter " + name + " heeft geen waarde gekregen.");
+            }
+            values.push_back(&found->second.Value);
         }
         return values;
     }
 
     std::size_t ColumnIndex(std::string_view name) const {
         if (open == nullptr || eof) throw Error("Er is geen huidig record om veld " + std::string(name) + " uit te lezen.");
-        const std::string upper = Upper(name);
-        auto found = std::find(open->Columns.begin(), open->Columns.end(), upper);
-        if (found == open->Columns.end()) throw Error("Veld " + std::string(name) + " komt niet voor in het resultaat.");
-        return static_cast<std::size_t>(found - open->Columns.begin());
+        // Fields are mostly read in the order of the result set, each perhaps
+        // twice (null or not, then the value): try the previous one and the
+        // one after it first. A name that occurs twice means the first.
+        const std::vector<std::string>& columns = open->Columns;
+        if (open->UniqueColumns) {
+            for (std::size_t i = lastColumn; i < columns.size() && i <= lastColumn + 1; ++i) {
+                if (SameName(name, columns[i])) {
+                    lastColumn = i;
+                    return i;
+                }
+            }
+        }
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            if (SameName(name, columns[i])) {
+                lastColumn = i;
+                return i;
+            }
+        }
+        throw Error("Veld " + std::string(name) + " komt niet voor in het resultaat.");
     }
 
     void Close() {
         if (open != nullptr) open->Statement->Reset();
         open = nullptr;
         eof = true;
+        lastColumn = 0;
     }
 };
 
@@ -86,13 +124,15 @@ Query::~Query() {
 void Query::SetSQL(const std::string& sql) {
     impl_->Close();
     impl_->sql = sql;
-    impl_->parameters.clear();
+    ++impl_->generation;
 }
 
 const std::string& Query::SQL() const { return impl_->sql; }
 
 void Query::SetParameter(const std::string& name, std::optional<std::string> value) {
-    impl_->parameters[Upper(name)] = std::move(value);
+    Parameter& parameter = impl_->parameters[Upper(name)];
+    parameter.Value = std::move(value);
+    parameter.Generation = impl_->generation;
 }
 
 void Query::Open() {
@@ -101,6 +141,9 @@ void Query::Open() {
     const bool row = prepared.Statement->Run(impl_->Values(prepared));
     if (prepared.Columns.empty()) {
         for (const std::string& name : prepared.Statement->ColumnNames()) prepared.Columns.push_back(Upper(name));
+        std::vector<std::string> sorted = prepared.Columns;
+        std::sort(sorted.begin(), sorted.end());
+        prepared.UniqueColumns = std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end();
     }
     impl_->open = &prepared;
     impl_->eof = !row;
@@ -116,11 +159,13 @@ void Query::Next() {
 }
 
 std::string Query::Field(std::string_view name) const {
-    return impl_->open->Statement->Column(impl_->ColumnIndex(name)).value_or(std::string());
+    const std::size_t column = impl_->ColumnIndex(name);
+    return impl_->open->Statement->Column(column).value_or(std::string());
 }
 
 bool Query::FieldIsNull(std::string_view name) const {
-    return !impl_->open->Statement->Column(impl_->ColumnIndex(name)).has_value();
+    const std::size_t column = impl_->ColumnIndex(name);
+    return impl_->open->Statement->IsNull(column);
 }
 
 std::vector<std::string> Query::FieldNames() const {

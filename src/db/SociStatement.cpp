@@ -45,10 +45,10 @@ public:
         }
     }
 
-    bool Run(const std::vector<std::optional<std::string>>& values) override {
+    bool Run(const Values& values) override {
         for (std::size_t i = 0; i < values_.size(); ++i) {
-            values_[i] = values[i].value_or(std::string());
-            indicators_[i] = values[i] ? soci::i_ok : soci::i_null;
+            values_[i] = values[i]->value_or(std::string());
+            indicators_[i] = values[i]->has_value() ? soci::i_ok : soci::i_null;
         }
         try {
             return statement_.execute(true);

@@ -39,15 +39,16 @@ public:
 
     ~SqliteStatement() override { sqlite_api::sqlite3_finalize(statement_); }
 
-    bool Run(const std::vector<std::optional<std::string>>& values) override {
+    bool Run(const Values& values) override {
         Reset();
         sqlite_api::sqlite3_clear_bindings(statement_);
         for (std::size_t i = 0; i < values.size(); ++i) {
             const int position = static_cast<int>(i) + 1;
+            const std::optional<std::string>& value = *values[i];
             const int result =
-                values[i] ? sqlite_api::sqlite3_bind_text(statement_, position, values[i]->data(),
-                                                          static_cast<int>(values[i]->size()), reinterpret_cast<sqlite_api::sqlite3_destructor_type>(-1))
-                          : sqlite_api::sqlite3_bind_null(statement_, position);
+                value ? sqlite_api::sqlite3_bind_text(statement_, position, value->data(),
+                                                      static_cast<int>(value->size()), reinterpret_cast<sqlite_api::sqlite3_destructor_type>(-1))
+                      : sqlite_api::sqlite3_bind_null(statement_, position);
             if (result != SQLITE_OK) Fail();
         }
         const bool row = Step();
@@ -70,6 +71,10 @@ public:
         const auto* text = reinterpret_cast<const char*>(sqlite_api::sqlite3_column_text(statement_, index));
         const int size = sqlite_api::sqlite3_column_bytes(statement_, index);
         return std::string(text != nullptr ? text : "", static_cast<std::size_t>(size));
+    }
+
+    bool IsNull(std::size_t column) override {
+        return sqlite_api::sqlite3_column_type(statement_, static_cast<int>(column)) == SQLITE_NULL;
     }
 
     long long RowsTouched() override { return changes_; }

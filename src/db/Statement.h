@@ -29,18 +29,23 @@ struct ParsedSql {
 // PostgreSQL cast) is left alone.
 ParsedSql ParseParameters(const std::string& sql);
 
+// The values of one run, one per position (nullopt is NULL). They point into
+// the query's parameters and are only read during Run.
+using Values = std::vector<const std::optional<std::string>*>;
+
 class Statement {
 public:
     virtual ~Statement() = default;
-    // Runs the statement with the given values, one per position (nullopt is
-    // NULL). With a result set, positions on the first record; returns false
-    // when there is none.
-    virtual bool Run(const std::vector<std::optional<std::string>>& values) = 0;
+    // Runs the statement with the given values. With a result set, positions
+    // on the first record; returns false when there is none.
+    virtual bool Run(const Values& values) = 0;
     // Moves to the next record; false at the end.
     virtual bool Next() = 0;
     virtual std::vector<std::string> ColumnNames() = 0;
     // The field at `column` of the current record as text; nullopt for NULL.
     virtual std::optional<std::string> Column(std::size_t column) = 0;
+    // Whether the field at `column` of the current record is NULL.
+    virtual bool IsNull(std::size_t column) { return !Column(column).has_value(); }
     virtual long long RowsTouched() = 0;
     // Ends the current run so that the statement holds no locks.
     virtual void Reset() = 0;

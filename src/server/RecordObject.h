@@ -19,16 +19,19 @@
 
 #include "saldo/Saldo.h"
 #include "server/Catalogue.h"
+#include "server/ServerAdministration.h"
 
 namespace saldo::server {
 
-class ServerAdministration;
 class RecordObject;
 class RecordLines;
 
 // What an Update changes in the objects once its transaction has committed;
 // a failed Update leaves the objects as they were.
 using AfterCommit = std::vector<std::function<void()>>;
+
+// The stored text of each column of a row, in the order of its columns.
+using StoredRow = std::vector<std::optional<std::string>>;
 
 class RecordCodeList final : public CodeList {
 public:
@@ -106,10 +109,14 @@ public:
     bool IsStored() const { return stored_; }
     const std::optional<std::string>& StoredKey() const { return storedKey_; }
 
-    // Sets the record from a row of its table (column -> stored text).
-    void Load(const std::map<std::string, std::optional<std::string>>& row);
+    // Sets the record from a row of its table: `row` holds the stored text
+    // of each of `columns`, which are ColumnsToRead() (as Sql().Columns).
+    void Load(const std::vector<std::string>& columns, const StoredRow& row);
     // The columns to read for a record of this kind.
     std::vector<std::string> ColumnsToRead();
+    // The kind's SQL texts for this administration; the key statements only
+    // for kinds that are not lines.
+    const ServerAdministration::KindSql& Sql();
     // Line bookkeeping.
     int Position() const { return position_; }
     void SetPosition(int position) { position_ = position; }

@@ -46,7 +46,7 @@ void RecordLines::Load() {
     if (loaded_) return;
     if (owner_.IsStored()) {
         RecordObject probe(lineKind_, &owner_, this);
-        const std::vector<std::string> columns = probe.ColumnsToRead();
+        const std::vector<std::string>& columns = probe.Sql().Columns;
         std::string list;
         for (const std::string& column : columns) list += (list.empty() ? "" : ", ") + column;
         const KindDecl& decl = lineKind_.Decl;
@@ -55,18 +55,19 @@ void RecordLines::Load() {
                      decl.PositionColumn);
         query.SetParameter(sql::ParentParameter, owner_.StoredKey());
         query.Open();
-        std::vector<std::map<std::string, std::optional<std::string>>> rows;
+        std::vector<StoredRow> rows;
         for (; !query.Eof(); query.Next()) {
-            std::map<std::string, std::optional<std::string>> row;
+            StoredRow row;
+            row.reserve(columns.size());
             for (const std::string& column : columns) {
-                row[column] = query.FieldIsNull(column) ? std::nullopt : std::optional(query.Field(column));
+                row.push_back(query.FieldIsNull(column) ? std::nullopt : std::optional(query.Field(column)));
             }
             rows.push_back(std::move(row));
         }
         query.Close();
-        for (const auto& row : rows) {
+        for (const StoredRow& row : rows) {
             auto line = std::make_unique<RecordObject>(lineKind_, &owner_, this);
-            line->Load(row);
+            line->Load(columns, row);
             lines_.push_back(std::move(line));
         }
     }

@@ -18,11 +18,12 @@ std::string Join(const std::vector<std::string>& parts) {
     return joined;
 }
 
-// Reads the current record of the query into column -> value.
-std::map<std::string, std::optional<std::string>> ReadRow(db::Query& query, const std::vector<std::string>& columns) {
-    std::map<std::string, std::optional<std::string>> row;
+// Reads the current record of the query, one value per column, in order.
+StoredRow ReadRow(db::Query& query, const std::vector<std::string>& columns) {
+    StoredRow row;
+    row.reserve(columns.size());
     for (const std::string& column : columns) {
-        row[column] = query.FieldIsNull(column) ? std::nullopt : std::optional(query.Field(column));
+        row.push_back(query.FieldIsNull(column) ? std::nullopt : std::optional(query.Field(column)));
     }
     return row;
 }
@@ -53,20 +54,24 @@ std::vector<std::string> RecordObject::ColumnsToRead() {
     return columns;
 }
 
-void RecordObject::Load(const std::map<std::string, std::optional<std::string>>& row) {
+void RecordObject::Load(const std::vector<std::string>& columns, const StoredRow& row) {
     ResetToNew();
     const KindDecl& decl = kind_.Decl;
+    // The layout of ColumnsToRead: parent and position of a line, the
+    // properties, the sub-objects' links, the free fields.
+    const std::size_t properties = decl.Line ? 2 : 0;
+    const std::size_t links = properties + decl.Properties.size();
     for (std::size_t i = 0; i < decl.Properties.size(); ++i) {
-        values_[i] = FromStored(row.at(decl.Properties[i].Column), decl.Properties[i].Type);
+        values_[i] = FromStored(row[properties + i], decl.Properties[i].Type);
     }
-    for (const SubObjectDecl& sub : decl.SubObjects) links_[sub.Column] = row.at(sub.Column);
-    for (const auto& [column, value] : row) {
-        if (column.rfind("VV", 0) == 0) freeValues_[column] = value;
+    for (std::size_t i = 0; i < decl.SubObjects.size(); ++i) links_[decl.SubObjects[i].Column] = row[links + i];
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (columns[i].rfind("VV", 0) == 0) freeValues_[columns[i]] = row[i];
     }
     if (decl.Line) {
-        position_ = Variant(row.at(decl.PositionColumn).value_or("0")).AsInteger();
+        position_ = Variant(row[1].value_or("0")).AsInteger();
     } else {
-        storedKey_ = row.at(kind_.KeyProperty().Column);
+        storedKey_ = row[properties + kind_.KeyIndex];
     }
     stored_ = true;
 }
@@ -80,24 +85,37 @@ std::optional<std::string> RecordObject::KeyText(const Variant& key) const {
     }
 }
 
+const ServerAdministration::KindSql& RecordObject::Sql() {
+    ServerAdministration::KindSql& sql = Server().SqlOf(kind_);
+    if (!sql.Ready) {
+        sql.Columns = ColumnsToRead();
+        if (!kind_.Decl.Line) {
+            const std::string& table = kind_.Decl.Table;
+            const std::string& key = kind_.KeyProperty().Column;
+            sql.SelectByKey = "SELECT " + Join(sql.Columns) + " FROM " + table + " WHERE " + key + " = :" + KeyParameter;
+            sql.KeyInUse = "SELECT " + key + " FROM " + table + " WHERE " + key + " = :" + KeyParameter;
+        }
+        sql.Ready = true;
+    }
+    return sql;
+}
+
 bool RecordObject::LoadByKey(const std::string& keyText) {
-    const std::vector<std::string> columns = ColumnsToRead();
+    const ServerAdministration::KindSql& sql = Sql();
     db::Query& query = Server().Sql();
-    query.SetSQL("SELECT " + Join(columns) + " FROM " + kind_.Decl.Table + " WHERE " + kind_.KeyProperty().Column +
-                 " = :" + KeyParameter);
+    query.SetSQL(sql.SelectByKey);
     query.SetParameter(KeyParameter, keyText);
     query.Open();
     if (query.Eof()) return false;
-    auto row = ReadRow(query, columns);
+    const StoredRow row = ReadRow(query, sql.Columns);
     query.Close();
-    Load(row);
+    Load(sql.Columns, row);
     return true;
 }
 
 bool RecordObject::KeyInUse(const std::string& keyText) {
-    const std::string& column = kind_.KeyProperty().Column;
     db::Query& query = Server().Sql();
-    query.SetSQL("SELECT " + column + " FROM " + kind_.Decl.Table + " WHERE " + column + " = :" + KeyParameter);
+    query.SetSQL(Sql().KeyInUse);
     query.SetParameter(KeyParameter, keyText);
     query.Open();
     const bool found = !query.Eof();

@@ -33,6 +33,7 @@ void ServerAdministration::Open(const std::string& administration, const std::st
     connection_.reset();
     codes_.clear();
     freeFields_.clear();
+    kindSql_.clear();
     AdministrationEntry entry;
     try {
         db::Connection system(config.SystemDatabase);

@@ -2,7 +2,8 @@
 // database and opens the administration's own database; from then on the
 // record objects attached to it read and write through its connection. It
 // caches per opened administration what does not change during a run: the
-// codes of the code tables and the free-field definitions.
+// codes of the code tables, the free-field definitions and the SQL texts of
+// the record objects.
 #pragma once
 
 #include <map>
@@ -22,6 +23,8 @@ class Query;
 }  // namespace db
 
 namespace saldo::server {
+
+struct Kind;
 
 class ServerAdministration final : public Administration {
 public:
@@ -54,6 +57,18 @@ public:
     std::vector<const FreeFieldDefinition*> FreeFieldsOf(const std::string& table) const;
     const FreeFieldDefinition* FindFreeField(const std::string& table, const std::string& name) const;
 
+    // SQL texts of a kind that depend only on its declaration and on the free
+    // fields of this administration, so that a run builds them once instead
+    // of once per record. Filled by the record objects on first use; dropped
+    // by the next Open.
+    struct KindSql {
+        bool Ready = false;
+        std::vector<std::string> Columns;  // what a record or line is read with
+        std::string SelectByKey;           // Columns of the record with a key (not for lines)
+        std::string KeyInUse;              // the key column of the record with a key (not for lines)
+    };
+    KindSql& SqlOf(const Kind& kind) { return kindSql_[&kind]; }
+
 private:
     std::string name_;
     std::int32_t fiscalYear_;
@@ -62,6 +77,7 @@ private:
     // Code table -> upper-case code -> code as stored.
     std::map<std::string, std::map<std::string, std::string>> codes_;
     std::vector<FreeFieldDefinition> freeFields_;
+    std::map<const Kind*, KindSql> kindSql_;
 };
 
 }  // namespace saldo::server

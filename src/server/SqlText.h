@@ -28,17 +28,26 @@ inline std::string InsertSql(const std::string& table, const Columns& columns) {
     std::string names;
     std::string values;
     for (const auto& column : columns) {
-        names += (names.empty() ? "" : ", ") + column.first;
-        values += (values.empty() ? ":" : ", :") + column.first;
+        if (!names.empty()) {
+            names += ", ";
+            values += ", ";
+        }
+        names += column.first;
+        values += ':';
+        values += column.first;
     }
-    return "INSERT INTO " + table + " (" + names + ") VALUES (" + values + ")";
+    std::string text = "INSERT INTO ";
+    text.reserve(text.size() + table.size() + names.size() + values.size() + 12);
+    text.append(table).append(" (").append(names).append(") VALUES (").append(values).append(")");
+    return text;
 }
 
 // "A = :A, B = :B".
 inline std::string Assignments(const Columns& columns) {
     std::string assignments;
     for (const auto& column : columns) {
-        assignments += (assignments.empty() ? "" : ", ") + column.first + " = :" + column.first;
+        if (!assignments.empty()) assignments += ", ";
+        assignments.append(column.first).append(" = :").append(column.first);
     }
     return assignments;
 }

@@ -75,6 +75,55 @@ TEST_F(DatabaseTest, ParametersByNameRepeatedAndNotInsideQuotes) {
     EXPECT_EQ(Read(query, "SELECT CODE FROM ITEM WHERE NAAM = 'x:NAAM'", "CODE"), std::vector<std::string>{"A"});
 }
 
+TEST_F(DatabaseTest, ParametersAreForgottenWithEachNewSqlTextAlsoWhenItWasPreparedBefore) {
+    db::Query query(*connection);
+    Insert(query, "A", "x", "1");
+    const std::string byCode = "SELECT NAAM FROM ITEM WHERE CODE = :CODE";
+    query.SetSQL(byCode);
+    query.SetParameter("CODE", std::string("A"));
+    query.Open();
+    ASSERT_FALSE(query.Eof());
+    EXPECT_EQ(query.Field("NAAM"), "x");
+    for (const std::string& sql : {byCode, std::string("SELECT CODE FROM ITEM WHERE NAAM = :NAAM OR CODE = :CODE")}) {
+        query.SetSQL(sql);
+        query.SetParameter("NAAM", std::string("x"));
+        EXPECT_THAT([&] { query.Open(); },
+                    testing::ThrowsMessage<db::Error>("De parameter CODE heeft geen waarde gekregen."))
+            << sql;
+    }
+    query.SetSQL(byCode);
+    query.SetParameter("CODE", std::nullopt);
+    query.Open();
+    EXPECT_TRUE(query.Eof());
+}
+
+TEST_F(DatabaseTest, FieldsAreFoundByNameInAnyOrderAndTheFirstOfTwoEqualNamesCounts) {
+    db::Query query(*connection);
+    Insert(query, "A", std::nullopt, "1.5");
+    query.SetSQL("SELECT CODE, NAAM, BEDRAG, NAAM AS code FROM ITEM");
+    query.Open();
+    ASSERT_FALSE(query.Eof());
+    struct Read {
+        std::string field;
+        std::string value;
+        bool null;
+    };
+    // Forwards, each twice, then backwards and in other cases: the results
+    // must not depend on which field was read before.
+    const std::vector<Read> reads = {
+        {"CODE", "A", false},  {"CODE", "A", false},     {"NAAM", "", true},   {"naam", "", true},
+        {"BEDRAG", "1.5", false}, {"Code", "A", false},  {"bedrag", "1.5", false}, {"NAAM", "", true},
+        {"code", "A", false},  {"BEDRAG", "1.5", false},
+    };
+    for (const Read& read : reads) {
+        EXPECT_EQ(query.Field(read.field), read.value) << read.field;
+        EXPECT_EQ(query.FieldIsNull(read.field), read.null) << read.field;
+    }
+    query.Close();
+    EXPECT_THAT([&] { query.Field("NAAM"); },
+                testing::ThrowsMessage<db::Error>("Er is geen huidig record om veld NAAM uit te lezen."));
+}
+
 TEST_F(DatabaseTest, ExecuteReportsRowsTouchedAndStatementsAreReused) {
     db::Query query(*connection);
     for (int i = 0; i < 50; ++i) Insert(query, "K" + std::to_string(i), "n", std::to_string(i));
