@@ -56,21 +56,32 @@ int TImportDataHelper::RowCount() const {
     return count > 0 ? count : 0;
 }
 
+const TImportDataHelper::FieldSource& TImportDataHelper::Source(const std::string& field) const {
+    if (auto known = sources_.find(field); known != sources_.end()) return known->second;
+
+    FieldSource source;
+    const std::string key = LowerCaseAZ(field);
+    if (auto found = defaultMap_.find(key); found != defaultMap_.end()) {
+        source.defaultValue = &found->second;
+    } else if (auto column = columnMap_.find(key); column != columnMap_.end()) {
+        int index = 0;
+        const std::string& text = column->second;
+        auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), index);
+        if (error == std::errc() && end == text.data() + text.size()) source.column = index;
+    }
+    return sources_.emplace(field, source).first->second;
+}
+
 std::string TImportDataHelper::Value(const std::string& field, int row) const {
     const long long gridRow = static_cast<long long>(row) + firstRow_;
     if (gridRow < 0 || gridRow > grid_->RowCount()) throw ImportError(NoSuchRowMessage);
 
-    const std::string key = LowerCaseAZ(field);
-    if (auto found = defaultMap_.find(key); found != defaultMap_.end()) return found->second;
-
-    auto column = columnMap_.find(key);
-    if (column == columnMap_.end()) return {};
-    int index = 0;
-    const std::string& text = column->second;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), index);
-    if (error != std::errc() || end != text.data() + text.size()) return {};
+    const FieldSource& source = Source(field);
+    if (source.defaultValue != nullptr) return *source.defaultValue;
+    if (!source.column) return {};
     // Outside the grid's columns, and in the row just past the last one, a
     // cell reads as empty text.
+    const int index = *source.column;
     if (index < -1 || index >= grid_->ColCount()) return {};
     return grid_->Cell(index + 1, static_cast<int>(gridRow));
 }

@@ -10,6 +10,8 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -69,6 +71,15 @@ public:
     const TReadingSettings& ReadingSettings() const { return settings_; }
 
 private:
+    // Where a field's value comes from, worked out from the two maps once per
+    // field name as the caller spells it: modes ask for the same few names
+    // in every row.
+    struct FieldSource {
+        const std::string* defaultValue = nullptr;   // the default map's value, when it has one
+        std::optional<int> column;                   // else the column index, when mapped to one
+    };
+    const FieldSource& Source(const std::string& field) const;
+
     std::map<std::string, std::string> columnMap_;    // lower-cased name -> column index text
     std::map<std::string, std::string> defaultMap_;   // lower-cased name -> default value
     const TSourceGrid* grid_;
@@ -81,6 +92,7 @@ private:
     std::string thousandSeparator_;
     std::string decimalSeparator_;
     TReadingSettings settings_;
+    mutable std::unordered_map<std::string, FieldSource> sources_;
 };
 
 // The standard "not found" message.
