@@ -4,17 +4,12 @@
 // run on.
 #pragma once
 
+#include "saldo/Calendar.h"
+
 namespace brugwerk {
 
 // A local calendar date and time of day.
-struct TLocalDateTime {
-    int Year = 1899;
-    int Month = 12;
-    int Day = 30;
-    int Hour = 0;
-    int Minute = 0;
-    int Second = 0;
-};
+using TLocalDateTime = saldo::CalendarDate;
 
 class TClock {
 public:
