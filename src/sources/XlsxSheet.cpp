@@ -56,27 +56,31 @@ public:
                  const std::string& displayName, TSheetData& data)
         : context_(context), options_(options), displayName_(displayName), data_(data) {}
 
+    // Told apart by length and first letter: this runs for every element.
     void StartElement(std::string_view name, const char** attributes) override {
-        if (name == "c") {
-            StartCell(attributes);
-        } else if (name == "v") {
-            if (inCell_ && !inInline_) capturing_ = true;
+        if (name.size() == 1) {
+            switch (name[0]) {
+            case 'c': StartCell(attributes); break;
+            case 'v': if (inCell_ && !inInline_) capturing_ = true; break;
+            case 't': if (inInline_ && phonetic_ == 0) capturing_ = true; break;
+            default: break;
+            }
         } else if (name == "row") {
             StartRow(attributes);
         } else if (name == "is") {
             if (inCell_) inInline_ = true;
-        } else if (name == "t") {
-            if (inInline_ && phonetic_ == 0) capturing_ = true;
         } else if (name == "rPh") {
             ++phonetic_;
         }
     }
 
     void EndElement(std::string_view name) override {
-        if (name == "v" || name == "t") {
-            capturing_ = false;
-        } else if (name == "c") {
-            if (inCell_) EndCell();
+        if (name.size() == 1) {
+            switch (name[0]) {
+            case 'v': case 't': capturing_ = false; break;
+            case 'c': if (inCell_) EndCell(); break;
+            default: break;
+            }
         } else if (name == "row") {
             if (++rowsRead_ % RowBlockSize == 0 && options_.OnBlock) options_.OnBlock();
         } else if (name == "is") {
@@ -88,6 +92,18 @@ public:
 
     void Characters(const char* text, std::size_t length) override {
         if (capturing_) value_.append(text, length);
+    }
+
+    void Restart() override {
+        data_ = TSheetData();
+        row_ = 0;
+        column_ = 0;
+        rowsRead_ = 0;
+        inCell_ = false;
+        inInline_ = false;
+        capturing_ = false;
+        phonetic_ = 0;
+        value_.clear();
     }
 
 private:
@@ -178,11 +194,13 @@ private:
             double serial = 0;
             auto result = std::from_chars(value_.data(), value_.data() + value_.size(), serial);
             if (result.ec == std::errc() && result.ptr == value_.data() + value_.size()) {
-                if (std::optional<std::string> date = SerialDateText(serial, context_.Date1904)) return *date;
+                if (std::optional<std::string> date = SerialDateText(serial, context_.Date1904)) {
+                    return std::move(*date);
+                }
             }
         }
         if (std::optional<std::string> number = StoredNumberText(value_, options_.DecimalSeparator)) {
-            return *number;
+            return std::move(*number);
         }
         // Not a number after all: keep what the file holds.
         return std::move(value_);
