@@ -29,7 +29,21 @@ CellType TypeOf(const char* t) {
     return CellType::Number;
 }
 
+// Up to nine plain digits, the usual form of the numbers in a sheet's
+// markup, read without the general parser. False for anything else.
+bool SmallNumber(std::string_view text, long long& value) {
+    if (text.empty() || text.size() > 9) return false;
+    long long result = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        result = result * 10 + (c - '0');
+    }
+    value = result;
+    return true;
+}
+
 bool ParsePositive(std::string_view text, long long& value) {
+    if (SmallNumber(text, value)) return value > 0;
     value = 0;
     auto result = std::from_chars(text.data(), text.data() + text.size(), value);
     return result.ec == std::errc() && result.ptr == text.data() + text.size() && value > 0;
@@ -149,7 +163,15 @@ private:
         }
         cellType_ = TypeOf(type);
         cellStyle_ = 0;
-        if (style != nullptr) std::from_chars(style, style + std::strlen(style), cellStyle_);
+        if (style != nullptr) {
+            std::string_view text(style);
+            long long small = 0;
+            if (SmallNumber(text, small)) {
+                cellStyle_ = static_cast<int>(small);
+            } else {
+                std::from_chars(text.data(), text.data() + text.size(), cellStyle_);
+            }
+        }
         value_.clear();
         inCell_ = true;
         inInline_ = false;
@@ -169,9 +191,10 @@ private:
         switch (cellType_) {
         case CellType::SharedString: {
             long long index = -1;
-            auto result = std::from_chars(value_.data(), value_.data() + value_.size(), index);
+            bool parsed = SmallNumber(value_, index) ||
+                          std::from_chars(value_.data(), value_.data() + value_.size(), index).ec == std::errc();
             const std::vector<std::string>* strings = context_.SharedStrings;
-            if (result.ec != std::errc() || index < 0 || strings == nullptr ||
+            if (!parsed || index < 0 || strings == nullptr ||
                 static_cast<unsigned long long>(index) >= strings->size()) {
                 throw SourceFileError(SourceMessages::SharedStringMissing(displayName_, index));
             }

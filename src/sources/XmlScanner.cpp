@@ -23,10 +23,20 @@ constexpr std::size_t MaxAttributes = 32;
 
 bool IsSpace(char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; }
 
-bool IsNameStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
-bool IsNameChar(char c) {
-    return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+// Plain name characters: 2 may start a name, 1 only follow.
+constexpr std::array<unsigned char, 256> MakeNameClasses() {
+    std::array<unsigned char, 256> classes{};
+    for (int c = 'a'; c <= 'z'; ++c) classes[static_cast<std::size_t>(c)] = 2;
+    for (int c = 'A'; c <= 'Z'; ++c) classes[static_cast<std::size_t>(c)] = 2;
+    classes['_'] = 2;
+    for (int c = '0'; c <= '9'; ++c) classes[static_cast<std::size_t>(c)] = 1;
+    classes['-'] = classes['.'] = 1;
+    return classes;
 }
+constexpr std::array<unsigned char, 256> NameClasses = MakeNameClasses();
+
+bool IsNameStart(char c) { return NameClasses[static_cast<unsigned char>(c)] == 2; }
+bool IsNameChar(char c) { return NameClasses[static_cast<unsigned char>(c)] != 0; }
 
 enum class Parse { Ok, Incomplete, Refused };
 
@@ -212,7 +222,11 @@ private:
         if (*q != '>' || stack_.empty()) return Parse::Refused;
         std::string_view closing(p + 2, static_cast<std::size_t>(nameEnd - (p + 2)));
         std::size_t start = stack_.back();
-        if (std::string_view(names_).substr(start) != closing) return Parse::Refused;
+        // Byte by byte: names are short, a library compare costs more.
+        if (names_.size() - start != closing.size()) return Parse::Refused;
+        for (std::size_t i = 0; i < closing.size(); ++i) {
+            if (names_[start + i] != closing[i]) return Parse::Refused;
+        }
         names_.resize(start);
         stack_.pop_back();
         if (stack_.empty()) finished_ = true;
