@@ -21,7 +21,8 @@ class ZipPartStream;
 class XmlHandler {
 public:
     virtual ~XmlHandler() = default;
-    // `attributes` is expat's list: name, value, name, value, ..., nullptr.
+    // `attributes`: name, value, name, value, ..., nullptr, as expat lists
+    // them (the scanner lists them the same way).
     virtual void StartElement(std::string_view name, const char** attributes) = 0;
     virtual void EndElement(std::string_view name) = 0;
     // Text may arrive in several pieces.
