@@ -63,6 +63,12 @@ public:
     void Characters(const char* text, std::size_t length) override {
         if (inText_) current_.append(text, length);
     }
+    void Restart() override {
+        strings_.clear();
+        current_.clear();
+        phonetic_ = 0;
+        inText_ = false;
+    }
 
 private:
     std::vector<std::string>& strings_;

@@ -29,7 +29,21 @@ CellType TypeOf(const char* t) {
     return CellType::Number;
 }
 
+// Up to nine plain digits, the usual form of the numbers in a sheet's
+// markup, read without the general parser. False for anything else.
+bool SmallNumber(std::string_view text, long long& value) {
+    if (text.empty() || text.size() > 9) return false;
+    long long result = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        result = result * 10 + (c - '0');
+    }
+    value = result;
+    return true;
+}
+
 bool ParsePositive(std::string_view text, long long& value) {
+    if (SmallNumber(text, value)) return value > 0;
     value = 0;
     auto result = std::from_chars(text.data(), text.data() + text.size(), value);
     return result.ec == std::errc() && result.ptr == text.data() + text.size() && value > 0;
@@ -56,27 +70,31 @@ public:
                  const std::string& displayName, TSheetData& data)
         : context_(context), options_(options), displayName_(displayName), data_(data) {}
 
+    // Told apart by length and first letter: this runs for every element.
     void StartElement(std::string_view name, const char** attributes) override {
-        if (name == "c") {
-            StartCell(attributes);
-        } else if (name == "v") {
-            if (inCell_ && !inInline_) capturing_ = true;
+        if (name.size() == 1) {
+            switch (name[0]) {
+            case 'c': StartCell(attributes); break;
+            case 'v': if (inCell_ && !inInline_) capturing_ = true; break;
+            case 't': if (inInline_ && phonetic_ == 0) capturing_ = true; break;
+            default: break;
+            }
         } else if (name == "row") {
             StartRow(attributes);
         } else if (name == "is") {
             if (inCell_) inInline_ = true;
-        } else if (name == "t") {
-            if (inInline_ && phonetic_ == 0) capturing_ = true;
         } else if (name == "rPh") {
             ++phonetic_;
         }
     }
 
     void EndElement(std::string_view name) override {
-        if (name == "v" || name == "t") {
-            capturing_ = false;
-        } else if (name == "c") {
-            if (inCell_) EndCell();
+        if (name.size() == 1) {
+            switch (name[0]) {
+            case 'v': case 't': capturing_ = false; break;
+            case 'c': if (inCell_) EndCell(); break;
+            default: break;
+            }
         } else if (name == "row") {
             if (++rowsRead_ % RowBlockSize == 0 && options_.OnBlock) options_.OnBlock();
         } else if (name == "is") {
@@ -88,6 +106,18 @@ public:
 
     void Characters(const char* text, std::size_t length) override {
         if (capturing_) value_.append(text, length);
+    }
+
+    void Restart() override {
+        data_ = TSheetData();
+        row_ = 0;
+        column_ = 0;
+        rowsRead_ = 0;
+        inCell_ = false;
+        inInline_ = false;
+        capturing_ = false;
+        phonetic_ = 0;
+        value_.clear();
     }
 
 private:
@@ -133,7 +163,15 @@ private:
         }
         cellType_ = TypeOf(type);
         cellStyle_ = 0;
-        if (style != nullptr) std::from_chars(style, style + std::strlen(style), cellStyle_);
+        if (style != nullptr) {
+            std::string_view text(style);
+            long long small = 0;
+            if (SmallNumber(text, small)) {
+                cellStyle_ = static_cast<int>(small);
+            } else {
+                std::from_chars(text.data(), text.data() + text.size(), cellStyle_);
+            }
+        }
         value_.clear();
         inCell_ = true;
         inInline_ = false;
@@ -153,9 +191,10 @@ private:
         switch (cellType_) {
         case CellType::SharedString: {
             long long index = -1;
-            auto result = std::from_chars(value_.data(), value_.data() + value_.size(), index);
+            bool parsed = SmallNumber(value_, index) ||
+                          std::from_chars(value_.data(), value_.data() + value_.size(), index).ec == std::errc();
             const std::vector<std::string>* strings = context_.SharedStrings;
-            if (result.ec != std::errc() || index < 0 || strings == nullptr ||
+            if (!parsed || index < 0 || strings == nullptr ||
                 static_cast<unsigned long long>(index) >= strings->size()) {
                 throw SourceFileError(SourceMessages::SharedStringMissing(displayName_, index));
             }
@@ -178,11 +217,13 @@ private:
             double serial = 0;
             auto result = std::from_chars(value_.data(), value_.data() + value_.size(), serial);
             if (result.ec == std::errc() && result.ptr == value_.data() + value_.size()) {
-                if (std::optional<std::string> date = SerialDateText(serial, context_.Date1904)) return *date;
+                if (std::optional<std::string> date = SerialDateText(serial, context_.Date1904)) {
+                    return std::move(*date);
+                }
             }
         }
         if (std::optional<std::string> number = StoredNumberText(value_, options_.DecimalSeparator)) {
-            return *number;
+            return std::move(*number);
         }
         // Not a number after all: keep what the file holds.
         return std::move(value_);

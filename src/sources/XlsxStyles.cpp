@@ -37,6 +37,11 @@ public:
         if (name == "cellXfs") inCellFormats_ = false;
     }
     void Characters(const char*, std::size_t) override {}
+    void Restart() override {
+        CustomIsDate.clear();
+        CellFormats.clear();
+        inCellFormats_ = false;
+    }
 
 private:
     bool inCellFormats_ = false;

@@ -45,6 +45,7 @@ public:
     }
     void EndElement(std::string_view) override {}
     void Characters(const char*, std::size_t) override {}
+    void Restart() override { out_.clear(); }
 
 private:
     std::string sourcePart_;
@@ -79,6 +80,11 @@ public:
     }
     void EndElement(std::string_view) override {}
     void Characters(const char*, std::size_t) override {}
+    void Restart() override {
+        Sheets.clear();
+        Date1904 = false;
+        SawWorkbook = false;
+    }
 };
 
 std::map<std::string, TRelationship> ReadRelationships(const ZipArchive& archive,

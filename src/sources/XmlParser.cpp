@@ -1,6 +1,7 @@
 #include "sources/XmlParser.h"
 
 #include "sources/SourceFileError.h"
+#include "sources/XmlScanner.h"
 #include "sources/ZipArchive.h"
 
 #include <expat.h>
@@ -80,6 +81,14 @@ const char* Attribute(const char** attributes, std::string_view localName) {
 }
 
 void ParseXml(ZipPartStream& part, XmlHandler& handler, const std::string& displayName) {
+    XmlSource source = [&part](char* buffer, std::size_t size) { return part.Read(buffer, size); };
+    if (ScanPlainXml(source, handler) == ScanOutcome::Parsed) return;
+    part.Rewind();
+    handler.Restart();
+    ParseXmlWithExpat(source, handler, displayName);
+}
+
+void ParseXmlWithExpat(const XmlSource& source, XmlHandler& handler, const std::string& displayName) {
     std::unique_ptr<XML_ParserStruct, ParserDeleter> parser(XML_ParserCreate(nullptr));
     if (!parser) throw std::bad_alloc();
     ParseState state;
@@ -96,7 +105,7 @@ void ParseXml(ZipPartStream& part, XmlHandler& handler, const std::string& displ
     for (;;) {
         void* buffer = XML_GetBuffer(parser.get(), ChunkSize);
         if (buffer == nullptr) throw std::bad_alloc();
-        std::size_t n = part.Read(static_cast<char*>(buffer), ChunkSize);
+        std::size_t n = source(static_cast<char*>(buffer), ChunkSize);
         bool last = n == 0;
         XML_Status status = XML_ParseBuffer(parser.get(), static_cast<int>(n), last ? XML_TRUE : XML_FALSE);
         if (state.failure) std::rethrow_exception(state.failure);

@@ -39,16 +39,18 @@ bool StartsLikeZip(const std::string& path) {
 
 }  // namespace
 
-ZipPartStream::ZipPartStream(zip_file* file, std::string name, std::uint64_t declaredSize,
-                             const std::string& displayName, const TReadLimits& limits)
-    : file_(file), name_(std::move(name)), declaredSize_(declaredSize),
-      displayName_(displayName), limits_(limits) {}
+ZipPartStream::ZipPartStream(zip* archive, std::uint64_t index, zip_file* file, std::string name,
+                             std::uint64_t declaredSize, const std::string& displayName,
+                             const TReadLimits& limits)
+    : archive_(archive), index_(index), file_(file), name_(std::move(name)),
+      declaredSize_(declaredSize), displayName_(displayName), limits_(limits) {}
 
 ZipPartStream::~ZipPartStream() {
     if (file_ != nullptr) zip_fclose(file_);
 }
 
 std::size_t ZipPartStream::Read(char* buffer, std::size_t size) {
+    if (file_ == nullptr) throw SourceFileError(SourceMessages::Damaged(displayName_));
     zip_int64_t n = zip_fread(file_, buffer, size);
     if (n < 0) throw SourceFileError(SourceMessages::Damaged(displayName_));
     read_ += static_cast<std::uint64_t>(n);
@@ -58,6 +60,13 @@ std::size_t ZipPartStream::Read(char* buffer, std::size_t size) {
         throw SourceFileError(SourceMessages::PartTooLarge(displayName_, name_));
     }
     return static_cast<std::size_t>(n);
+}
+
+void ZipPartStream::Rewind() {
+    if (file_ != nullptr) zip_fclose(file_);
+    read_ = 0;
+    file_ = zip_fopen_index(archive_, index_, 0);
+    if (file_ == nullptr) throw SourceFileError(SourceMessages::Damaged(displayName_));
 }
 
 ZipArchive::ZipArchive(zip* archive, std::string displayName, const TReadLimits& limits)
@@ -131,7 +140,8 @@ std::unique_ptr<ZipPartStream> ZipArchive::Open(const std::string& name) const {
     }
     zip_file* file = zip_fopen_index(archive_, static_cast<zip_uint64_t>(index), 0);
     if (file == nullptr) throw SourceFileError(SourceMessages::Damaged(displayName_));
-    return std::make_unique<ZipPartStream>(file, name, size, displayName_, limits_);
+    return std::make_unique<ZipPartStream>(archive_, static_cast<std::uint64_t>(index), file, name, size,
+                                           displayName_, limits_);
 }
 
 bool ZipArchive::ReadWhole(const std::string& name, std::string& content) const {

@@ -21,17 +21,22 @@ namespace brugwerk {
 // damaged (inflate or checksum failure) or inflates past the limits.
 class ZipPartStream {
 public:
-    ZipPartStream(zip_file* file, std::string name, std::uint64_t declaredSize,
-                  const std::string& displayName, const TReadLimits& limits);
+    ZipPartStream(zip* archive, std::uint64_t index, zip_file* file, std::string name,
+                  std::uint64_t declaredSize, const std::string& displayName, const TReadLimits& limits);
     ~ZipPartStream();
     ZipPartStream(const ZipPartStream&) = delete;
     ZipPartStream& operator=(const ZipPartStream&) = delete;
 
     std::size_t Read(char* buffer, std::size_t size);
+    // Starts the part again from its first byte (the archive must still be
+    // open). Throws SourceFileError (Damaged) when it cannot be reopened.
+    void Rewind();
     const std::string& Name() const { return name_; }
     std::uint64_t DeclaredSize() const { return declaredSize_; }
 
 private:
+    zip* archive_;
+    std::uint64_t index_;
     zip_file* file_;
     std::string name_;
     std::uint64_t declaredSize_;
