@@ -1,5 +1,7 @@
 #include "sources/CellText.h"
 
+#include "saldo/Calendar.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -177,18 +179,9 @@ std::optional<std::string> SerialDateText(double serial, bool date1904) {
         oleDays = days;   // 0: a time of day alone
     }
 
-    // Civil date from days since 1-1-1970 (H. Hinnant's algorithm).
-    long long z = oleDays - 25569 + 719468;
-    long long era = (z >= 0 ? z : z - 146096) / 146097;
-    long long doe = z - era * 146097;
-    long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    long long y = yoe + era * 400;
-    long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    long long mp = (5 * doy + 2) / 153;
-    int d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    int m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    if (m <= 2) ++y;
-    return DateText(static_cast<int>(y), m, d, hour, minute, second);
+    int year = 0, month = 0, day = 0;
+    saldo::CivilFromDays(oleDays - 25569, year, month, day);   // 25569: 30-12-1899 to 1-1-1970
+    return DateText(year, month, day, hour, minute, second);
 }
 
 std::string BooleanText(bool value) { return value ? "WAAR" : "ONWAAR"; }
