@@ -18,7 +18,7 @@ std::string DoubleText(double value) {
 }
 
 std::string DateText(const std::tm& date) {
-    char buffer[32];
+    char buffer[80];   // room for any int in every field
     if (date.tm_hour == 0 && date.tm_min == 0 && date.tm_sec == 0) {
         std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", date.tm_year + 1900, date.tm_mon + 1, date.tm_mday);
     } else {

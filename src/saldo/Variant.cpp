@@ -98,7 +98,8 @@ std::string CurrencyText(Currency value) {
     // Unsigned arithmetic so that the smallest value negates safely.
     const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(value.TenThousandths)
                                              : static_cast<std::uint64_t>(value.TenThousandths);
-    std::string text = (negative ? "-" : "") + std::to_string(magnitude / 10000);
+    std::string text = negative ? "-" : "";
+    text += std::to_string(magnitude / 10000);
     std::uint64_t fraction = magnitude % 10000;
     if (fraction != 0) {
         char digits[8];
