@@ -1,6 +1,7 @@
 #include "db/Database.h"
 #include "db/Statement.h"
 
+#include <filesystem>
 #include <mutex>
 #include <soci/postgresql/soci-postgresql.h>
 #include <soci/soci.h>
@@ -27,8 +28,43 @@ void RegisterBackends() {
 
 }  // namespace
 
-Connection::Connection(const std::string& connectionString) : connectionString_(connectionString) {
+std::optional<std::string> SqliteDatabaseFile(const std::string& connectionString) {
+    static constexpr std::string_view prefix = "sqlite3://";
+    if (connectionString.compare(0, prefix.size(), prefix) != 0) return std::nullopt;
+    const std::string rest = connectionString.substr(prefix.size());
+    if (rest.find('=') == std::string::npos) return rest;
+
+    std::size_t pos = 0;
+    while (pos < rest.size()) {
+        while (pos < rest.size() && rest[pos] == ' ') ++pos;
+        const std::size_t equals = rest.find('=', pos);
+        if (equals == std::string::npos) break;
+        const std::string key = rest.substr(pos, equals - pos);
+        pos = equals + 1;
+        std::string value;
+        if (pos < rest.size() && (rest[pos] == '"' || rest[pos] == '\'')) {
+            const char quote = rest[pos];
+            const std::size_t close = rest.find(quote, pos + 1);
+            value = rest.substr(pos + 1, close == std::string::npos ? std::string::npos : close - pos - 1);
+            pos = close == std::string::npos ? rest.size() : close + 1;
+        } else {
+            const std::size_t blank = rest.find(' ', pos);
+            value = rest.substr(pos, blank == std::string::npos ? std::string::npos : blank - pos);
+            pos = blank == std::string::npos ? rest.size() : blank;
+        }
+        if (key == "db" || key == "dbname") return value;
+    }
+    return std::nullopt;
+}
+
+Connection::Connection(const std::string& connectionString, OpenMode mode) : connectionString_(connectionString) {
     RegisterBackends();
+    if (mode == OpenMode::Existing) {
+        if (std::optional<std::string> file = SqliteDatabaseFile(connectionString);
+            file && file->rfind(":memory:", 0) != 0 && !std::filesystem::exists(*file)) {
+            throw Error("De database " + *file + " bestaat niet.");
+        }
+    }
     try {
         session_ = std::make_unique<soci::session>(connectionString);
     } catch (const std::exception& error) {

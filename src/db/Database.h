@@ -27,10 +27,22 @@ public:
 // NORMAL: a crash never corrupts the database, and a committed transaction
 // can only be lost together with the machine) with a busy timeout of a few
 // seconds. Not copyable; closes on destruction.
+// The database file an "sqlite3://" connection string names ("db=..." or
+// "dbname=...", quoted with ' or " when it holds blanks, or the whole rest
+// when it names no parameter); nothing for other backends.
+std::optional<std::string> SqliteDatabaseFile(const std::string& connectionString);
+
 class Connection {
 public:
-    // Opens the connection; throws db::Error when it cannot be opened.
-    explicit Connection(const std::string& connectionString);
+    // Whether opening may create a database that does not exist yet. SQLite
+    // creates a missing file on opening; a program that only uses an
+    // existing administration asks for Existing, so that a mistyped name
+    // fails instead of leaving an empty database behind.
+    enum class OpenMode { CreateIfMissing, Existing };
+
+    // Opens the connection; throws db::Error when it cannot be opened (with
+    // OpenMode::Existing also when an SQLite database file does not exist).
+    explicit Connection(const std::string& connectionString, OpenMode mode = OpenMode::CreateIfMissing);
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;

@@ -1,6 +1,7 @@
 #include "db/Database.h"
 
 #include <gmock/gmock.h>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include "support/TempFolder.h"
@@ -192,6 +193,44 @@ TEST_F(DatabaseTest, SqliteRunsInWalModeAndASecondConnectionCanWriteAfterARead) 
     connection->Commit();
     EXPECT_EQ(Read(otherQuery, "SELECT CODE FROM ITEM ORDER BY CODE", "CODE"),
               (std::vector<std::string>{"A", "B", "C"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SqliteDatabaseFile, FoundInTheFormsSociAccepts) {
+    struct Case {
+        std::string connectionString;
+        std::optional<std::string> file;
+    };
+    const std::vector<Case> cases{
+        {"sqlite3://db=/data/DEMO.db", "/data/DEMO.db"},
+        {"sqlite3://dbname=/data/DEMO.db timeout=5", "/data/DEMO.db"},
+        {"sqlite3://timeout=5 db=\"/mijn map/DEMO.db\"", "/mijn map/DEMO.db"},
+        {"sqlite3://db='/mijn map/DEMO.db' synchronous=normal", "/mijn map/DEMO.db"},
+        {"sqlite3:///data/DEMO.db", "/data/DEMO.db"},
+        {"sqlite3://timeout=5", std::nullopt},
+        {"postgresql://dbname=DEMO host=/var/run/postgresql", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(db::SqliteDatabaseFile(c.connectionString), c.file) << c.connectionString;
+}
+
+TEST(Connection, AnExistingDatabaseIsNotCreatedWhenMissing) {
+    TempFolder folder;
+    const std::string missing = folder.File("ONBEKEND.db");
+    try {
+        db::Connection connection("sqlite3://db=\"" + missing + "\"", db::Connection::OpenMode::Existing);
+        FAIL() << "a missing database was opened";
+    } catch (const db::Error& error) {
+        EXPECT_EQ(std::string(error.what()), "De database " + missing + " bestaat niet.");
+    }
+    EXPECT_FALSE(std::filesystem::exists(missing));
+
+    // Made once, it opens either way.
+    { db::Connection create("sqlite3://db=" + missing); }
+    db::Connection existing("sqlite3://db=" + missing, db::Connection::OpenMode::Existing);
+    EXPECT_EQ(existing.BackendName(), "sqlite3");
 }
 
 }  // namespace

@@ -104,7 +104,8 @@ private:
         TSettingsFile settingsFile(DefaultSettingsLocation());
         settingsFile.ChooseAdministrationForCommandLine(settings_, administration);
         try {
-            connection_ = std::make_unique<db::Connection>(settings_.WriteConnectionString);
+            connection_ = std::make_unique<db::Connection>(settings_.WriteConnectionString,
+                                                           db::Connection::OpenMode::Existing);
         } catch (const std::exception& error) {
             // The database layer's own text says neither what failed nor in
             // Dutch; the window shows the same words in this case.

@@ -186,6 +186,19 @@ TEST_F(CommandLineEndConditions, AWritingConnectionThatCannotBeOpenedEndsTheProg
     EXPECT_THAT(home.SearchNames(), IsEmpty());
 }
 
+TEST_F(CommandLineEndConditions, AnUnknownAdministrationLeavesNoEmptyDatabaseBehind) {
+    const std::string definition = home.WriteDefinition("relaties.imp", AddSearchNameAndName);
+    const std::string source = home.File("relaties.xlsx");
+    WriteOrganisations(source, {"EEN"});
+    test::ProgramRun run = home.Run({definition, "ANDERE", source});
+    const std::string message = "Er is een fout opgetreden tijdens het verbinden met de database: De database " +
+                                home.File("ANDERE.db") + " bestaat niet.";
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_EQ(run.Errors, message + "\n");
+    EXPECT_EQ(run.Lines, (Lines{ProgramStarted, "Fout: " + message}));
+    EXPECT_FALSE(fs::exists(home.File("ANDERE.db")));
+}
+
 TEST_F(CommandLineEndConditions, WithoutStandardOutputTheLogStaysCleanAndTheProgramFails) {
     const std::string definition = home.WriteDefinition("relaties.imp", AddSearchNameAndName);
     const std::string source = home.File("relaties.xlsx");
