@@ -9,6 +9,7 @@
 #include "sources/XmlScanner.h"
 #include "sources/ZipArchive.h"
 #include "support/TempFolder.h"
+#include "support/XmlEvents.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -24,38 +25,9 @@ namespace {
 
 using ::testing::ElementsAre;
 
-// Events as text; adjacent pieces of text are joined.
-class Recorder : public XmlHandler {
-public:
-    std::vector<std::string> Events;
-
-    void StartElement(std::string_view name, const char** attributes) override {
-        std::string event = "<" + std::string(name);
-        for (const char** a = attributes; *a != nullptr; a += 2) event += " " + std::string(a[0]) + "=[" + a[1] + "]";
-        Events.push_back(event);
-    }
-    void EndElement(std::string_view name) override { Events.push_back("/" + std::string(name)); }
-    void Characters(const char* text, std::size_t length) override {
-        if (Events.empty() || Events.back().front() != '#') Events.push_back("#");
-        Events.back().append(text, length);
-    }
-    void Restart() override { Events.clear(); }
-};
-
-// Hands out the document `piece` bytes at a time.
-XmlSource InPieces(const std::string& document, std::size_t piece) {
-    auto at = std::make_shared<std::size_t>(0);
-    return [&document, piece, at](char* buffer, std::size_t size) {
-        std::size_t n = std::min({piece, size, document.size() - *at});
-        std::memcpy(buffer, document.data() + *at, n);
-        *at += n;
-        return n;
-    };
-}
-
 // Expat's events, or "error: <message>".
 std::vector<std::string> ExpatEvents(const std::string& document) {
-    Recorder recorder;
+    XmlEventRecorder recorder;
     try {
         ParseXmlWithExpat(InPieces(document, 1 << 20), recorder, "t.xml");
     } catch (const SourceFileError& error) {
@@ -87,7 +59,7 @@ TEST(XmlScanner, PlainDocumentsReadAsExpatReadsThem) {
         for (std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{1} << 20}) {
             // Small pieces make a long text quadratic to scan.
             if (piece < 1000 && document.size() > 1000) continue;
-            Recorder recorder;
+            XmlEventRecorder recorder;
             EXPECT_EQ(ScanPlainXml(InPieces(document, piece), recorder), ScanOutcome::Parsed) << document;
             EXPECT_EQ(recorder.Events, expected) << document.substr(0, 200) << " in pieces of " << piece;
         }
@@ -129,7 +101,7 @@ const std::string GivenUp[] = {
 
 TEST(XmlScanner, LeavesAllElseToExpat) {
     for (const std::string& document : GivenUp) {
-        Recorder recorder;
+        XmlEventRecorder recorder;
         EXPECT_EQ(ScanPlainXml(InPieces(document, 1 << 20), recorder), ScanOutcome::GaveUp) << document;
     }
 }
@@ -143,7 +115,7 @@ TEST(XmlScanner, AfterGivingUpThePartIsReadAgainByExpat) {
             ZipArchive archive = ZipArchive::OpenFile(folder.File("deel.zip"), TReadLimits());
             std::unique_ptr<ZipPartStream> part = archive.Open("deel.xml");
             ASSERT_TRUE(part);
-            Recorder recorder;
+            XmlEventRecorder recorder;
             std::vector<std::string> events;
             try {
                 ParseXml(*part, recorder, "t.xml");
