@@ -1,8 +1,10 @@
-# One library per source folder. Sources are picked up from the folder, so a
-# new file needs no edit here; dependencies are declared where the library is.
+# One library per source folder (a layer). Sources are picked up from the
+# folder and its subfolders, but for tool/ (programs of their own), so a new
+# file needs no edit here; dependencies are declared where the library is.
 function(brugwerk_library name folder)
     cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
-    file(GLOB sources CONFIGURE_DEPENDS "${folder}/*.cpp")
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${folder}/*.cpp")
+    list(FILTER sources EXCLUDE REGEX "/tool/")
     if(sources)
         add_library(${name} STATIC ${sources})
         target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")

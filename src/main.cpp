@@ -4,7 +4,7 @@
 // and the program ends.
 #include "frontends/commandline/CommandLine.h"
 #include "modes/RegisterModes.h"
-#include "server/EmbeddedConnector.h"
+#include "server/administration/EmbeddedConnector.h"
 
 #include <iostream>
 #include <string>

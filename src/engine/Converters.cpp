@@ -6,7 +6,7 @@
 #include "engine/DateReading.h"
 #include "engine/ImportError.h"
 #include "engine/NumberReading.h"
-#include "engine/TextRules.h"
+#include "base/Text.h"
 
 #include <initializer_list>
 #include <optional>
@@ -33,15 +33,15 @@ std::optional<std::int32_t> Lookup(std::string_view text, std::initializer_list<
 
 // Lower-cased but untrimmed: a blank before a letter is refused.
 std::int32_t Enumeration(const std::string& value, std::initializer_list<Word> words, const char* message) {
-    if (auto code = Lookup(LowerCaseAZ(value), words)) return *code;
+    if (auto code = Lookup(base::LowerCaseAZ(value), words)) return *code;
     throw ImportError(message);
 }
 
 }  // namespace
 
 bool TImportDataHelper::AsBoolean(const std::string& field, int row) const {
-    const std::string lowered = LowerCaseAZ(Value(field, row));
-    auto code = Lookup(TrimControls(lowered), {
+    const std::string lowered = base::LowerCaseAZ(Value(field, row));
+    auto code = Lookup(base::TrimControls(lowered), {
         {"j", 1}, {"ja", 1}, {"yes", 1}, {"y", 1}, {"1", 1}, {"true", 1}, {"waar", 1},
         {"n", 0}, {"nee", 0}, {"no", 0}, {"0", 0}, {"false", 0}, {"onwaar", 0}});
     if (!code) InvalidValue(field);
@@ -117,7 +117,7 @@ std::int32_t TImportDataHelper::AsVatTransactionKind(const std::string& field, i
 }
 
 std::int32_t TImportDataHelper::AsVatCalculation(const std::string& field, int row) const {
-    const std::string lowered = LowerCaseAZ(Value(field, row));
+    const std::string lowered = base::LowerCaseAZ(Value(field, row));
     auto code = Lookup(lowered, {
         {"j", 2}, {"y", 2}, {"ja", 2}, {"yes", 2}, {"waar", 2}, {"true", 2}, {"1", 2},
         {"n", 3}, {"nee", 3}, {"no", 3}, {"niet waar", 3}, {"false", 3}, {"0", 3},

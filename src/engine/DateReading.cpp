@@ -1,6 +1,6 @@
 #include "engine/DateReading.h"
 
-#include "saldo/Calendar.h"
+#include "base/Calendar.h"
 
 #include <cctype>
 
@@ -93,9 +93,9 @@ TDateOrder DateOrderOf(std::string_view dateFormat) {
 
 std::optional<double> EncodeDate(int year, int month, int day) {
     if (year < 1 || year > 9999 || month < 1 || month > 12) return std::nullopt;
-    if (day < 1 || day > saldo::DaysInMonth(year, month)) return std::nullopt;
-    return static_cast<double>(saldo::DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) -
-                               saldo::DaysFromCivil(1899, 12, 30));
+    if (day < 1 || day > base::DaysInMonth(year, month)) return std::nullopt;
+    return static_cast<double>(base::DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) -
+                               base::DaysFromCivil(1899, 12, 30));
 }
 
 std::optional<double> ReadDate(std::string_view text, const TReadingSettings& settings,

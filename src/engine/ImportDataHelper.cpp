@@ -3,7 +3,7 @@
 #include "engine/ImportDataHelper.h"
 
 #include "engine/ImportError.h"
-#include "engine/TextRules.h"
+#include "base/Text.h"
 
 #include <charconv>
 
@@ -41,7 +41,7 @@ TImportDataHelper::TImportDataHelper(const TImportData& data)
       settings_(MakeReadingSettings(data.DateFormat, data.ThousandSeparator, data.DecimalSeparator)) {
     if (mapping_ == nullptr) return;
     for (const TMappingRow& row : mapping_->Rows) {
-        const std::string name = LowerCaseAZ(row.SALDOVELD);
+        const std::string name = base::LowerCaseAZ(row.SALDOVELD);
         if (!row.STANDAARDWAARDE.empty()) {
             Insert(defaultMap_, name, row.STANDAARDWAARDE);
         } else {
@@ -60,7 +60,7 @@ const TImportDataHelper::FieldSource& TImportDataHelper::Source(const std::strin
     if (auto known = sources_.find(field); known != sources_.end()) return known->second;
 
     FieldSource source;
-    const std::string key = LowerCaseAZ(field);
+    const std::string key = base::LowerCaseAZ(field);
     if (auto found = defaultMap_.find(key); found != defaultMap_.end()) {
         source.defaultValue = &found->second;
     } else if (auto column = columnMap_.find(key); column != columnMap_.end()) {
@@ -87,17 +87,17 @@ std::string TImportDataHelper::Value(const std::string& field, int row) const {
 }
 
 bool TImportDataHelper::IsEmpty(const std::string& field, int row) const {
-    return TrimControls(Value(field, row)).empty();
+    return base::TrimControls(Value(field, row)).empty();
 }
 
 bool TImportDataHelper::IsEmptyOrZero(const std::string& field, int row) const {
     const std::string value = Value(field, row);
-    const std::string_view trimmed = TrimControls(value);
+    const std::string_view trimmed = base::TrimControls(value);
     return trimmed.empty() || trimmed == "0";
 }
 
 bool TImportDataHelper::IsMapped(const std::string& field) const {
-    const std::string key = LowerCaseAZ(field);
+    const std::string key = base::LowerCaseAZ(field);
     return columnMap_.count(key) > 0 || defaultMap_.count(key) > 0;
 }
 

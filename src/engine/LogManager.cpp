@@ -1,6 +1,6 @@
 #include "engine/LogManager.h"
 
-#include "engine/Environment.h"
+#include "base/Folders.h"
 
 #include <cstdint>
 #include <ctime>
@@ -61,7 +61,7 @@ void TLogTable::Close() {
 void TLogTable::Append(TLogTableRow row) { rows_.push_back(std::move(row)); }
 
 TLogManager::TLogManager()
-    : TLogManager(ApplicationDataFolder(), std::chrono::system_clock::now(), std::cout) {}
+    : TLogManager(base::ApplicationDataFolder(), std::chrono::system_clock::now(), std::cout) {}
 
 TLogManager::TLogManager(const std::filesystem::path& folder,
                          std::chrono::system_clock::time_point created, std::ostream& console)

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/Utf8.h"
+
 namespace brugwerk {
 
 // Every byte becomes its Windows-1252 character; the five bytes that code
@@ -15,9 +17,7 @@ std::string Windows1252ToUtf8(std::string_view text);
 // taken as Windows-1252 bytes already.
 std::string Utf8ToWindows1252(std::string_view text);
 
-bool IsValidUtf8(std::string_view text);
-
-// Cuts UTF-8 text to at most `bytes` bytes without splitting a character.
-std::string CutUtf8(std::string_view text, std::size_t bytes);
+using base::CutUtf8;
+using base::IsValidUtf8;
 
 }  // namespace brugwerk

@@ -1,6 +1,6 @@
 #include "sources/CellText.h"
 
-#include "saldo/Calendar.h"
+#include "base/Calendar.h"
 
 #include <charconv>
 #include <cmath>
@@ -180,7 +180,7 @@ std::optional<std::string> SerialDateText(double serial, bool date1904) {
     }
 
     int year = 0, month = 0, day = 0;
-    saldo::CivilFromDays(oleDays - 25569, year, month, day);   // 25569: 30-12-1899 to 1-1-1970
+    base::CivilFromDays(oleDays - 25569, year, month, day);   // 25569: 30-12-1899 to 1-1-1970
     return DateText(year, month, day, hour, minute, second);
 }
 

@@ -2,12 +2,12 @@
 
 #include "engine/UserInterface.h"
 #include "sources/CellText.h"
-#include "sources/CsvReader.h"
+#include "sources/text/CsvReader.h"
 #include "sources/SourceFileError.h"
 #include "sources/WorkbookGrid.h"
-#include "sources/XlsReader.h"
-#include "sources/XlsxReader.h"
-#include "sources/ZipArchive.h"
+#include "sources/workbook/XlsReader.h"
+#include "sources/workbook/XlsxReader.h"
+#include "sources/workbook/ZipArchive.h"
 
 #include <algorithm>
 #include <cstdio>

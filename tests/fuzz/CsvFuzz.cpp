@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the delimited-text reader. The first byte picks
 // the delimiter code and the number of columns, the rest is the file.
 // Every failure must be a SourceFileError.
-#include "sources/CsvReader.h"
+#include "sources/text/CsvReader.h"
 #include "sources/SourceFileError.h"
 
 #include <cstddef>

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "sources/DefinitionText.h"
-#include "sources/ImportDefinition.h"
+#include "sources/definition/DefinitionText.h"
+#include "sources/definition/ImportDefinition.h"
 
 using namespace brugwerk;
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "sources/IniFile.h"
+#include "sources/settings/IniFile.h"
 
 using namespace brugwerk;
 

@@ -2,7 +2,7 @@
 // the input goes through a temporary file): list the worksheets and read
 // the first. Every failure must be a SourceFileError.
 #include "sources/SourceFileError.h"
-#include "sources/XlsReader.h"
+#include "sources/workbook/XlsReader.h"
 
 #include <unistd.h>
 

@@ -12,8 +12,8 @@
 #include "engine/ImportRecords.h"
 #include "sources/SourceFileError.h"
 #include "sources/WorkbookGrid.h"
-#include "sources/XlsxReader.h"
-#include "sources/ZipArchive.h"
+#include "sources/workbook/XlsxReader.h"
+#include "sources/workbook/ZipArchive.h"
 
 #include <cstddef>
 #include <cstdint>

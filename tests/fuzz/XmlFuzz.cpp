@@ -4,8 +4,8 @@
 // is expat's alone. The source is cut into pieces of varying size, so that
 // tokens straddle the scanner's reads.
 #include "sources/SourceFileError.h"
-#include "sources/XmlParser.h"
-#include "sources/XmlScanner.h"
+#include "sources/workbook/XmlParser.h"
+#include "sources/workbook/XmlScanner.h"
 #include "support/XmlEvents.h"
 
 #include <algorithm>

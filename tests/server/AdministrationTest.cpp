@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "db/Database.h"
-#include "server/EmbeddedConnector.h"
+#include "server/administration/EmbeddedConnector.h"
 #include "support/SaldoFixture.h"
 
 namespace {

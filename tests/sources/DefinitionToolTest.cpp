@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "sources/DefinitionText.h"
-#include "sources/ImportDefinition.h"
+#include "sources/definition/DefinitionText.h"
+#include "sources/definition/ImportDefinition.h"
 #include "support/TempFolder.h"
 
 namespace brugwerk {

@@ -1,4 +1,4 @@
-#include "sources/ImportDefinition.h"
+#include "sources/definition/ImportDefinition.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

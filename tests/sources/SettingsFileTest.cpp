@@ -1,4 +1,4 @@
-#include "sources/SettingsFile.h"
+#include "sources/settings/SettingsFile.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/Environment.h"
+#include "base/Folders.h"
 #include "support/TempFolder.h"
 
 namespace brugwerk {
@@ -70,7 +70,7 @@ TEST(SettingsFile, LocationIsNamedAfterTheProgram) {
     test::ScopedEnvironment environment("BRUGWERK_HOME", home.Path().string());
     TSettingsLocation running = DefaultSettingsLocation();
     EXPECT_EQ(running.File, home.Path() / "sources_tests.ini");
-    EXPECT_EQ(running.Template, ExecutablePath().parent_path() / "sources_tests.ini");
+    EXPECT_EQ(running.Template, base::ExecutablePath().parent_path() / "sources_tests.ini");
 }
 
 TEST(SettingsFile, TemplateIsCopiedOnceAndChangesStayInTheCopy) {

@@ -6,8 +6,8 @@
 #include "SourceTestSupport.h"
 
 #include "sources/SourceFileError.h"
-#include "sources/XmlScanner.h"
-#include "sources/ZipArchive.h"
+#include "sources/workbook/XmlScanner.h"
+#include "sources/workbook/ZipArchive.h"
 #include "support/TempFolder.h"
 #include "support/XmlEvents.h"
 

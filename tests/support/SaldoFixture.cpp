@@ -3,8 +3,8 @@
 #include <stdexcept>
 
 #include "db/Database.h"
-#include "server/EmbeddedConnector.h"
-#include "server/Setup.h"
+#include "server/administration/EmbeddedConnector.h"
+#include "server/administration/Setup.h"
 
 namespace brugwerk::test {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "saldo/Saldo.h"
-#include "server/FreeFieldDefinition.h"
+#include "server/storage/FreeFieldDefinition.h"
 #include "support/TempFolder.h"
 
 namespace brugwerk::test {

@@ -4,7 +4,7 @@
 // without the test library.
 #pragma once
 
-#include "sources/XmlParser.h"
+#include "sources/workbook/XmlParser.h"
 
 #include <algorithm>
 #include <cstring>

@@ -8,8 +8,8 @@
 #include "frontends/commandline/CommandLineOptions.h"
 #include "saldo/Saldo.h"
 #include "sources/FileParser.h"
-#include "sources/ImportDefinition.h"
-#include "sources/SettingsFile.h"
+#include "sources/definition/ImportDefinition.h"
+#include "sources/settings/SettingsFile.h"
 
 #include <cerrno>
 #include <charconv>

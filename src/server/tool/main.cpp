@@ -7,7 +7,7 @@
 #include "Arguments.h"
 #include "saldo/Saldo.h"
 #include "server/Catalogue.h"
-#include "server/Setup.h"
+#include "server/administration/Setup.h"
 
 namespace {
 

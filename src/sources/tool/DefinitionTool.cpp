@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "sources/AtomicFile.h"
-#include "sources/DefinitionText.h"
-#include "sources/ImportDefinition.h"
+#include "base/AtomicFile.h"
+#include "sources/definition/DefinitionText.h"
+#include "sources/definition/ImportDefinition.h"
 
 namespace {
 
@@ -68,10 +68,10 @@ std::string ReadText(const std::string& name) {
         if (std::cin.bad()) throw std::runtime_error("De standaardinvoer kan niet gelezen worden.");
         return text;
     }
-    std::optional<std::string> text = brugwerk::ReadWholeFile(name);
+    std::optional<std::string> text = base::ReadWholeFile(name);
     if (!text) {
         throw std::runtime_error("Het bestand " + name + " kan niet geopend worden: " +
-                                 brugwerk::SystemErrorText(ENOENT) + ".");
+                                 base::SystemErrorText(ENOENT) + ".");
     }
     return *text;
 }

@@ -1,7 +1,7 @@
 #include "frontends/commandline/ProgramHome.h"
 
-#include "sources/DefinitionText.h"
-#include "sources/ImportDefinition.h"
+#include "sources/definition/DefinitionText.h"
+#include "sources/definition/ImportDefinition.h"
 #include "support/Workbook.h"
 
 #include <gtest/gtest.h>

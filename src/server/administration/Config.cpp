@@ -1,0 +1,104 @@
+#include "server/administration/Config.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <system_error>
+
+#include "base/Folders.h"
+#include "saldo/Saldo.h"
+#include "server/storage/Values.h"
+
+namespace saldo::server {
+
+namespace {
+
+const char* const DefaultSystem = "sqlite3://db=%MAP%/saldo-systeem.db";
+const char* const DefaultAdministration = "sqlite3://db=%MAP%/%DBNAME%.db";
+
+std::string Environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+std::string Trimmed(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(" \t\r");
+    if (first == std::string::npos) return std::string();
+    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+}
+
+std::string ReplaceAll(std::string text, const std::string& placeholder, const std::string& value) {
+    for (std::size_t at = text.find(placeholder); at != std::string::npos;
+         at = text.find(placeholder, at + value.size())) {
+        text.replace(at, placeholder.size(), value);
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string ServerConfig::AdministrationDatabase(const std::string& dbName) const {
+    return ReplaceAll(AdministrationPattern, "%DBNAME%", dbName);
+}
+
+std::filesystem::path ConfigFilePath() {
+    if (std::string file = Environment("SALDO_CONFIG"); !file.empty()) return file;
+    return base::ApplicationDataPath() / "saldo.conf";
+}
+
+std::optional<ServerConfig> ReadConfig(const std::filesystem::path& file) {
+    std::error_code error;
+    if (!std::filesystem::exists(file, error)) return std::nullopt;
+    std::ifstream in(file);
+    if (!in) throw Error("Het configuratiebestand van de Saldo-server kan niet gelezen worden: " + file.string());
+    const std::string folder = std::filesystem::absolute(file, error).parent_path().string();
+    ServerConfig config;
+    config.File = file;
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        line = Trimmed(line);
+        if (line.empty() || line[0] == '#' || line[0] == ';') continue;
+        const std::size_t equals = line.find('=');
+        const std::string where = " in " + file.string() + ", regel " + std::to_string(number) + ".";
+        if (equals == std::string::npos) throw Error("Regel zonder \"=\"" + where);
+        const std::string key = UpperCase(Trimmed(line.substr(0, equals)));
+        const std::string value = ReplaceAll(Trimmed(line.substr(equals + 1)), "%MAP%", folder);
+        if (key == "SYSTEEM") {
+            config.SystemDatabase = value;
+        } else if (key == "ADMINISTRATIE") {
+            config.AdministrationPattern = value;
+        } else {
+            throw Error("Onbekende instelling \"" + Trimmed(line.substr(0, equals)) + "\"" + where);
+        }
+    }
+    if (config.AdministrationPattern.empty()) config.AdministrationPattern = ReplaceAll(DefaultAdministration, "%MAP%", folder);
+    return config;
+}
+
+ServerConfig RequireConfig() {
+    const std::filesystem::path file = ConfigFilePath();
+    std::optional<ServerConfig> config = ReadConfig(file);
+    if (!config || config->SystemDatabase.empty()) {
+        throw Error("De Saldo-server is niet geïnstalleerd: " + file.string() +
+                    " ontbreekt of noemt geen systeemdatabase. Richt hem in met \"saldobeheer init\".");
+    }
+    return *config;
+}
+
+ServerConfig EnsureConfig(const std::filesystem::path& file) {
+    if (std::optional<ServerConfig> config = ReadConfig(file)) {
+        if (config->SystemDatabase.empty()) throw Error(file.string() + " noemt geen systeemdatabase (\"systeem = ...\").");
+        return *config;
+    }
+    std::error_code error;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
+    std::ofstream out(file);
+    out << "# Configuratie van de ingebouwde Saldo-server.\n"
+           "# %MAP% is de map van dit bestand, %DBNAME% de databasenaam van een administratie.\n"
+        << "systeem = " << DefaultSystem << "\n"
+        << "administratie = " << DefaultAdministration << "\n";
+    out.close();
+    if (!out) throw Error("Het configuratiebestand " + file.string() + " kan niet geschreven worden.");
+    return *ReadConfig(file);
+}
+
+}  // namespace saldo::server

@@ -1,0 +1,83 @@
+// An administration of the embedded server. Open logs on at the system
+// database and opens the administration's own database; from then on the
+// record objects attached to it read and write through its connection. It
+// caches per opened administration what does not change during a run: the
+// codes of the code tables, the free-field definitions and the SQL texts of
+// the record objects.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "saldo/Saldo.h"
+#include "server/administration/Config.h"
+#include "server/storage/FreeFieldDefinition.h"
+
+namespace db {
+class Connection;
+class Query;
+}  // namespace db
+
+namespace saldo::server {
+
+struct Kind;
+
+class ServerAdministration final : public Administration {
+public:
+    ServerAdministration();
+    ~ServerAdministration() override;
+
+    std::string Version() override;
+    // Throws saldo::Error: server not installed, unknown administration,
+    // unknown user or wrong password, or a database that cannot be opened.
+    void Open(const std::string& administration, const std::string& user, const std::string& password) override;
+    std::int32_t FiscalYear() override;
+    void SetFiscalYear(std::int32_t year) override;
+    BusinessObject& Object(std::string_view name) override;
+
+    // For the record objects. Throw when the administration is not open.
+    bool IsOpen() const { return connection_ != nullptr; }
+    db::Connection& Connection();
+    // The administration's query, reused for every statement so that each
+    // SQL text is prepared once. Callers read a result set completely before
+    // running the next statement.
+    db::Query& Sql();
+    const std::string& Name() const { return name_; }
+
+    // The code as stored in `table`, matched without regard to case; nullopt
+    // for an unknown code.
+    std::optional<std::string> FindCode(const std::string& table, const std::string& code);
+
+    // The free fields of a table; FindFreeField matches the name without
+    // regard to case.
+    std::vector<const FreeFieldDefinition*> FreeFieldsOf(const std::string& table) const;
+    const FreeFieldDefinition* FindFreeField(const std::string& table, const std::string& name) const;
+
+    // SQL texts of a kind that depend only on its declaration and on the free
+    // fields of this administration, so that a run builds them once instead
+    // of once per record. Filled by the record objects on first use; dropped
+    // by the next Open.
+    struct KindSql {
+        bool Ready = false;
+        std::vector<std::string> Columns;  // what a record or line is read with
+        std::string SelectByKey;           // Columns of the record with a key (not for lines)
+        std::string KeyInUse;              // the key column of the record with a key (not for lines)
+    };
+    KindSql& SqlOf(const Kind& kind) { return kindSql_[&kind]; }
+
+private:
+    std::string name_;
+    std::int32_t fiscalYear_;
+    std::unique_ptr<db::Connection> connection_;
+    std::unique_ptr<db::Query> query_;
+    // Code table -> upper-case code -> code as stored.
+    std::map<std::string, std::map<std::string, std::string>> codes_;
+    std::vector<FreeFieldDefinition> freeFields_;
+    std::map<const Kind*, KindSql> kindSql_;
+};
+
+}  // namespace saldo::server
