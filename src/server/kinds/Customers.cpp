@@ -53,6 +53,6 @@ KindDecl Customer() {
 
 }  // namespace
 
-std::vector<KindDecl> CustomerKinds() { return {Customer()}; }
+KindFamily CustomerFamily() { return {{Customer()}, {}, {}}; }
 
 }  // namespace saldo::server

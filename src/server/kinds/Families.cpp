@@ -1,0 +1,13 @@
+#include "server/kinds/Families.h"
+
+namespace saldo::server {
+
+std::vector<KindFamily> AllFamilies() {
+    return {
+        SharedCodeTables(),
+        OrganizationFamily(),
+        CustomerFamily(),
+    };
+}
+
+}  // namespace saldo::server
