@@ -143,6 +143,9 @@ RecordObject& RecordObject::SubObjectNamed(std::string_view name) {
 }
 
 BusinessObject& RecordObject::Object(std::string_view name) {
+    // A sub-object is made on first use, also an optional one (to be loaded
+    // by the caller); a selected line exists or not.
+    if (const SubObjectDecl* decl = FindSubObject(name)) return SubObject(*decl);
     if (BusinessObject* object = ObjectOrNull(name)) return *object;
     throw Error(Capitalised(kind_.Decl.Caption) + " heeft geen " + std::string(name) + ".");
 }
