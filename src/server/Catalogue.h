@@ -237,6 +237,7 @@ private:
 // The families, one function per file of src/server/kinds/.
 KindFamily OrganizationFamily();
 KindFamily CustomerFamily();
+KindFamily ProductFamily();
 // Code tables shared by several families (countries, currencies, ledger
 // accounts, ...).
 KindFamily SharedCodeTables();

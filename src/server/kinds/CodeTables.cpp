@@ -15,7 +15,10 @@ KindFamily SharedCodeTables() {
         {"TAAL", "taalcode", {}, {{"NL", "Nederlands"}, {"EN", "Engels"}, {"DE", "Duits"}, {"FR", "Frans"}, {"ES", "Spaans"}}},
         {"BETCOND", "betalingsconditie", {}, {{"14", "Betaling binnen 14 dagen"}, {"30", "Betaling binnen 30 dagen"}, {"CONTANT", "Contant"}}},
         {"LEVCOND", "leveringsconditie", {}, {{"AFH", "Afhalen"}, {"FRANCO", "Franco"}, {"REMBOURS", "Onder rembours"}}},
-        {"DAGBOEK", "dagboek", {}, {{"VK", "Verkoopboek"}, {"IK", "Inkoopboek"}, {"MEM", "Memoriaal"}, {"BANK", "Bank"}, {"KAS", "Kas"}}},
+        // A journal's kind: VERKOOP, INKOOP, MEMORIAAL, BANK, KAS or VOORRAAD.
+        {"DAGBOEK", "dagboek", {Text("Kind", "SOORT", 10, "Soort")},
+         {{"VK", "Verkoopboek", "VERKOOP"}, {"IK", "Inkoopboek", "INKOOP"}, {"MEM", "Memoriaal", "MEMORIAAL"},
+          {"BANK", "Bank", "BANK"}, {"KAS", "Kas", "KAS"}, {"VRD", "Voorraadboek", "VOORRAAD"}}},
         {"PRIJSLIJST", "prijslijst", {}, {{"STD", "Standaardprijzen"}, {"GROOT", "Groothandel"}}},
         {"VALUTA", "valutacode", {}, {{"EUR", "Euro"}, {"USD", "Amerikaanse dollar"}, {"GBP", "Britse pond"}}},
         {"VERTEGENWOORDIGER", "vertegenwoordiger", {}, {{"JAN", "Jan de Vries"}, {"PIET", "Piet Jansen"}}},

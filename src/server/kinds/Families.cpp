@@ -7,6 +7,7 @@ std::vector<KindFamily> AllFamilies() {
         SharedCodeTables(),
         OrganizationFamily(),
         CustomerFamily(),
+        ProductFamily(),
     };
 }
 
