@@ -75,12 +75,18 @@ void Catalogue::Check() {
             if (!property.CodeTable.empty() && !property.RefersTo.empty()) {
                 BadDeclaration(decl.Name, "eigenschap " + property.Name + " heeft zowel een codetabel als een verwijzing");
             }
+            if (property.CheckOnSet && property.CodeTable.empty()) {
+                BadDeclaration(decl.Name, "eigenschap " + property.Name + " wordt bij het zetten gecontroleerd zonder codetabel");
+            }
         }
         if (decl.Line && !decl.Key.empty()) BadDeclaration(decl.Name, "een regelsoort heeft geen sleutel");
         if (!decl.Line && !decl.Table.empty() && decl.Key.empty()) BadDeclaration(decl.Name, "een recordsoort heeft een sleutel");
         if (decl.Line && decl.Table.empty()) BadDeclaration(decl.Name, "een regelsoort heeft een tabel");
         if (decl.Table.empty() && (!decl.Key.empty() || decl.FreeFields || !decl.Collections.empty() || !decl.TableOnly.empty())) {
             BadDeclaration(decl.Name, "een soort zonder tabel heeft geen sleutel, vrije velden, tabelkolommen of regels");
+        }
+        if ((!decl.FreeFieldsOf.empty() || decl.InvoiceOrderFreeFields) && (!decl.FreeFields || decl.FreeFieldsOf.empty())) {
+            BadDeclaration(decl.Name, "vrije velden van een andere tabel vragen FreeFields en FreeFieldsOf");
         }
         if (!decl.Key.empty()) kind.KeyIndex = PropertyPosition(kind, decl.Key, "sleutel");
         if (!decl.SecondKey.empty()) {
@@ -96,8 +102,10 @@ void Catalogue::Check() {
         }
         for (const CodeListDecl& list : decl.CodeLists) {
             const PropertyDecl& property = decl.Properties[PropertyPosition(kind, list.Property, "codelijst " + list.Name + ":")];
-            if (property.CodeTable.empty()) {
-                BadDeclaration(decl.Name, "codelijst " + list.Name + " hoort bij een eigenschap zonder codetabel");
+            if (property.CodeTable.empty() != static_cast<bool>(list.Lookup)) {
+                BadDeclaration(decl.Name, "codelijst " + list.Name +
+                                              (list.Lookup ? " zoekt zelf en hoort bij een eigenschap zonder codetabel"
+                                                           : " hoort bij een eigenschap zonder codetabel"));
             }
         }
         for (const SubObjectDecl& sub : decl.SubObjects) {
@@ -137,6 +145,12 @@ void Catalogue::Check() {
             }
             if (decl.Line && !line->Decl.Collections.empty()) {
                 BadDeclaration(decl.Name, "regels van regels hebben zelf geen regels");
+            }
+        }
+        if (!decl.FreeFieldsOf.empty()) {
+            const std::vector<std::string> tables = FreeFieldTables();
+            if (std::find(tables.begin(), tables.end(), decl.FreeFieldsOf) == tables.end()) {
+                BadDeclaration(decl.Name, "tabel " + decl.FreeFieldsOf + " heeft geen vrije velden");
             }
         }
         for (const SelectionDecl& selection : decl.Selections) {
@@ -235,10 +249,28 @@ std::vector<std::string> Catalogue::FreeFieldTables() const {
         if (std::find(tables.begin(), tables.end(), table) == tables.end()) tables.push_back(table);
     };
     for (const Kind& kind : kinds_) {
-        if (kind.Decl.FreeFields && !kind.Decl.Line) add(kind.Decl.Table);
+        if (kind.Decl.FreeFields && kind.Decl.FreeFieldsOf.empty() && !kind.Decl.Line) add(kind.Decl.Table);
         for (const CollectionDecl& collection : kind.Decl.Collections) {
             const Kind* line = FindKind(collection.Kind);
-            if (line != nullptr && line->Decl.FreeFields) add(LineTable(collection));
+            if (line != nullptr && line->Decl.FreeFields && line->Decl.FreeFieldsOf.empty()) add(LineTable(collection));
+        }
+    }
+    return tables;
+}
+
+std::vector<std::string> Catalogue::FreeFieldCopies(const std::string& table, bool invoiceOrders) const {
+    std::vector<std::string> tables;
+    auto copies = [&](const Kind& kind) {
+        return kind.Decl.FreeFieldsOf == table && (invoiceOrders || !kind.Decl.InvoiceOrderFreeFields);
+    };
+    auto add = [&](const std::string& copy) {
+        if (std::find(tables.begin(), tables.end(), copy) == tables.end()) tables.push_back(copy);
+    };
+    for (const Kind& kind : kinds_) {
+        if (!kind.Decl.Line && kind.Stored() && copies(kind)) add(kind.Decl.Table);
+        for (const CollectionDecl& collection : kind.Decl.Collections) {
+            const Kind* line = FindKind(collection.Kind);
+            if (line != nullptr && copies(*line)) add(LineTable(collection));
         }
     }
     return tables;

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -53,12 +54,19 @@ struct PropertyDecl {
     std::string Caption;       // Dutch, for messages: "Zoeknaam"
     std::string Default;       // stored text of a new record when never set
     FilterComparison Comparison = FilterComparison::None;
+    // A code property whose setter refuses an unknown code at once (when the
+    // object is attached), not only Valid.
+    bool CheckOnSet = false;
 };
 
-// A code list belongs to one property and uses that property's code table.
+// A code list belongs to one property and uses that property's code table,
+// or, with a Lookup, finds the codes itself (the contact persons of an
+// order's customer): the Lookup gives the value the property takes for what
+// the user typed, or nullopt when there is none.
 struct CodeListDecl {
     std::string Name;          // "CountryList"
     std::string Property;      // "Country"
+    std::function<std::optional<std::string>(RecordObject&, const std::string&)> Lookup{};
 };
 
 // A record object reached from another one by name.
@@ -89,8 +97,8 @@ struct CollectionDecl {
     std::string Kind;          // a line kind, e.g. "TPerson"
     std::string ParentColumn;  // "CDRELATIE"
     std::string PositionColumn = "VOLGNR";
-    std::string Table;         // empty: the line kind's table
-    std::string ParentLineColumn;  // lines of a line only
+    std::string Table{};       // empty: the line kind's table
+    std::string ParentLineColumn{};  // lines of a line only
 };
 
 // A line of a collection chosen by a rule: the first line whose boolean
@@ -141,6 +149,12 @@ struct KindDecl {
     bool Line = false;
     std::string LineKey;       // property unique within the parent; numbered when empty
     bool FreeFields = false;   // free fields are "VV" columns of Table
+    // The free fields are those defined for another table (an order line's
+    // are the article's), each kept in a "VV" column of this kind's own table;
+    // with InvoiceOrderFreeFields only those marked for invoice orders
+    // (GEBRUIK_FACTUUROPD = 'J').
+    std::string FreeFieldsOf;
+    bool InvoiceOrderFreeFields = false;
     std::vector<PropertyDecl> Properties;
     // Columns of Table that the object does not offer (written by direct SQL).
     std::vector<PropertyDecl> TableOnly;
@@ -223,6 +237,10 @@ public:
     const std::vector<CodeTableDecl>& CodeTables() const { return codeTables_; }
     // Tables that carry free fields ("RELATIE", "REL_DEB", "PERSOON", ...).
     std::vector<std::string> FreeFieldTables() const;
+    // The tables that keep their own column for a free field of `table`
+    // (see KindDecl::FreeFieldsOf); `invoiceOrders`: the field is marked for
+    // invoice orders.
+    std::vector<std::string> FreeFieldCopies(const std::string& table, bool invoiceOrders) const;
     // The table of a collection's lines.
     std::string LineTable(const CollectionDecl& collection) const;
 
@@ -238,6 +256,7 @@ private:
 KindFamily OrganizationFamily();
 KindFamily CustomerFamily();
 KindFamily ProductFamily();
+KindFamily OrderFamily();
 // Code tables shared by several families (countries, currencies, ledger
 // accounts, ...).
 KindFamily SharedCodeTables();

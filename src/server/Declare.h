@@ -53,6 +53,12 @@ inline PropertyDecl WithDefault(PropertyDecl property, std::string stored) {
     return property;
 }
 
+// A code property whose setter refuses an unknown code at once.
+inline PropertyDecl CheckedWhenSet(PropertyDecl property) {
+    property.CheckOnSet = true;
+    return property;
+}
+
 // A property whose value is the key of a record of `kind`.
 inline PropertyDecl References(PropertyDecl property, std::string kind) {
     property.RefersTo = std::move(kind);

@@ -1,13 +1,14 @@
 // The catalogue's means of expression, on a small catalogue of its own (a
 // workshop: makers, widgets with two-part keys, parts that refer to makers
 // and carry notes, boxes that hold the same kind of parts, offers reached
-// from the administration through a filter), and its refusals of bad
-// declarations.
+// from the administration through a filter, copies that keep a widget's
+// free fields), and its refusals of bad declarations.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <functional>
 
+#include "db/Database.h"
 #include "server/Declare.h"
 #include "server/administration/ServerAdministration.h"
 #include "server/storage/RecordObject.h"
@@ -23,6 +24,19 @@ using saldo::Variant;
 using testing::HasSubstr;
 using testing::ThrowsMessage;
 using Rows = std::vector<std::vector<std::string>>;
+
+// A code list that looks its codes up itself: a maker's name as stored,
+// found without regard to case.
+std::optional<std::string> MakerByName(RecordObject& object, const std::string& name) {
+    db::Query& query = object.Server().Sql();
+    query.SetSQL("SELECT NAAM FROM MAKER WHERE UPPER(NAAM) = UPPER(:NAAM)");
+    query.SetParameter("NAAM", name);
+    query.Open();
+    std::optional<std::string> found;
+    if (!query.Eof()) found = query.Field("NAAM");
+    query.Close();
+    return found;
+}
 
 KindFamily Workshop() {
     KindFamily family;
@@ -53,8 +67,10 @@ KindFamily Workshop() {
         Boolean("Active", "ACTIEF", "Actief"),
         References(Text("DesignerNumber", "CDONTWERPER", 10, "Ontwerper"), "TMaker"),
         Text("Note", "", 40, "Notitie"),
+        CheckedWhenSet(Code("Finish", "CDAFWERKING", "KLEUR", "Afwerking")),
+        Text("MakerName", "MAKERNAAM", 40, "Makernaam"),
     };
-    widget.CodeLists = {{"ColourList", "Colour"}};
+    widget.CodeLists = {{"ColourList", "Colour"}, {"FinishList", "Finish"}, {"MakerNameList", "MakerName", MakerByName}};
     widget.SubObjects = {Referenced("Maker", "TMaker", "CDHOOFDMAKER", Link::Optional)};
     widget.Collections = {{"Parts", "TPart", "CDWERKSTUK", "VOLGNR", "WERKSTUKDEEL"}};
     widget.Selections = {{"MainPart", "Parts", "Main"}};
@@ -87,7 +103,19 @@ KindFamily Workshop() {
     box.Key = "Number";
     box.AutoNumber = true;
     box.Properties = {Integer("Number", "NRDOOS", "Doosnummer"), Text("Label", "ETIKET", 40, "Etiket")};
-    box.Collections = {{"Parts", "TPart", "NRDOOS", "VOLGNR", "DOOSDEEL"}};
+    box.Collections = {{"Parts", "TPart", "NRDOOS", "VOLGNR", "DOOSDEEL"}, {"Copies", "TCopy", "NRDOOS"}};
+
+    // A copy of a widget in a box keeps the widget's free fields that are
+    // marked for invoice orders.
+    KindDecl copy;
+    copy.Name = "TCopy";
+    copy.Caption = "kopie";
+    copy.Table = "KOPIE";
+    copy.Line = true;
+    copy.FreeFields = true;
+    copy.FreeFieldsOf = "WERKSTUK";
+    copy.InvoiceOrderFreeFields = true;
+    copy.Properties = {Text("Label", "ETIKET", 20, "Etiket")};
 
     KindDecl offer;
     offer.Name = "TOffer";
@@ -118,7 +146,7 @@ KindFamily Workshop() {
         return object.Keep(std::make_unique<RecordObject>(object.Declaration().Owner->RequireKind("TMaker"), &object));
     };
 
-    family.Kinds = {maker, widget, part, note, box, offer, filter, counter};
+    family.Kinds = {maker, widget, part, note, box, copy, offer, filter, counter};
     family.AdministrationCollections = {{"Offers", "TOffer", "TOfferFilter", true}};
     return family;
 }
@@ -360,6 +388,47 @@ TEST_F(CatalogueTest, KindsWithoutTableOfferMethodsAndHandOutObjects) {
     EXPECT_THAT([&] { counter->Call("Thrice", {}); }, ThrowsMessage<saldo::Error>("TCounter kent geen methode \"Thrice\"."));
 }
 
+TEST_F(CatalogueTest, CodesCheckedWhenSetAndListsThatLookUpThemselves) {
+    auto widget = Widget("W1", 0, "Gecontroleerd");
+    EXPECT_THAT([&] { widget->set("Finish", Variant("GROEN")); }, ThrowsMessage<saldo::Error>("Onbekende kleur \"GROEN\"."));
+    widget->set("Finish", Variant("blauw"));
+    EXPECT_EQ(widget->List("MakerNameList").Resolve(Variant("tweede MAKER")), "Tweede maker");
+    EXPECT_THAT([&] { widget->List("MakerNameList").CodeFor(Variant("Derde maker")); },
+                ThrowsMessage<saldo::Error>("Makernaam \"Derde maker\" bestaat niet."));
+    widget->Update();
+    EXPECT_EQ(saldo.Select("SELECT CDAFWERKING FROM WERKSTUK"), (Rows{{"BLAUW"}}));
+    // Not attached, the setter cannot look; Valid still refuses.
+    RecordObject detached(catalogue.RequireKind("TWidget"));
+    detached.set("Finish", Variant("GROEN"));
+    detached.AttachTo(server);
+    detached.set("Code", Variant("W2"));
+    detached.set("Name", Variant("Los"));
+    EXPECT_EQ(detached.ErrorText(), "Onbekende kleur \"GROEN\".");
+}
+
+TEST_F(CatalogueTest, LinesKeepTheFreeFieldsOfAnotherTableMarkedForInvoiceOrders) {
+    FreeFieldDefinition marked{"Serie", "WERKSTUK", FreeFieldType::Text, 10, true};
+    FreeFieldDefinition unmarked{"Intern", "WERKSTUK", FreeFieldType::Text, 10, false};
+    AddFreeField(server.Connection(), marked, catalogue);
+    AddFreeField(server.Connection(), unmarked, catalogue);
+    EXPECT_THAT(catalogue.FreeFieldTables(), testing::Not(testing::Contains("KOPIE")));
+    EXPECT_THAT(catalogue.FreeFieldCopies("WERKSTUK", true), testing::ElementsAre("KOPIE"));
+    EXPECT_THAT(catalogue.FreeFieldCopies("WERKSTUK", false), testing::IsEmpty());
+    server.Open(saldo.Administration(), saldo.User(), saldo.Password());
+    auto box = New("TBox");
+    saldo::BusinessObject& copy = box->Lines("Copies").Add();
+    copy.FreeFields().SetValue("serie", Variant("S-1"));
+    EXPECT_THAT([&] { copy.FreeFields().SetValue("Intern", Variant("x")); },
+                ThrowsMessage<saldo::Error>("Vrij veld \"Intern\" van tabel WERKSTUK is niet voor factuuropdrachten bestemd."));
+    box->Update();
+    EXPECT_EQ(saldo.Select("SELECT NRDOOS, VVSerie FROM KOPIE"), (Rows{{"1", "S-1"}}));
+    EXPECT_ANY_THROW(saldo.Select("SELECT VVIntern FROM KOPIE"));
+    EXPECT_NO_THROW(saldo.Select("SELECT VVSerie, VVIntern FROM WERKSTUK"));
+    auto again = New("TBox");
+    again->Retrieve(Variant(std::int32_t{1}));
+    EXPECT_EQ(again->Lines("Copies").Item(1).FreeFields().Value("Serie"), Variant("S-1"));
+}
+
 // Each case breaks one thing of a sound family; the catalogue names it.
 TEST(CatalogueDeclarations, BadDeclarationsAreRefusedWithWhatIsWrong) {
     struct Case {
@@ -412,6 +481,13 @@ TEST(CatalogueDeclarations, BadDeclarationsAreRefusedWithWhatIsWrong) {
          [&](KindFamily& f) { kind(f, "TOfferFilter").Properties[1].Column = "CDONBEKEND"; }},
         {"Declaratie van Offers: onbekende filtersoort TMaker",
          [&](KindFamily& f) { f.AdministrationCollections[0].FilterKind = "TMaker"; }},
+        {"Declaratie van TWidget: codelijst ColourLookup zoekt zelf en hoort bij een eigenschap zonder codetabel",
+         [&](KindFamily& f) { kind(f, "TWidget").CodeLists.push_back({"ColourLookup", "Colour", MakerByName}); }},
+        {"Declaratie van TWidget: eigenschap Name wordt bij het zetten gecontroleerd zonder codetabel",
+         [&](KindFamily& f) { kind(f, "TWidget").Properties[2].CheckOnSet = true; }},
+        {"Declaratie van TCopy: tabel MAKER heeft geen vrije velden", [&](KindFamily& f) { kind(f, "TCopy").FreeFieldsOf = "MAKER"; }},
+        {"Declaratie van TCopy: vrije velden van een andere tabel vragen FreeFields en FreeFieldsOf",
+         [&](KindFamily& f) { kind(f, "TCopy").FreeFields = false; }},
     };
     EXPECT_NO_THROW(Catalogue{{Workshop()}});
     for (const Case& c : cases) {

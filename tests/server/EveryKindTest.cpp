@@ -20,7 +20,16 @@ using saldo::Variant;
 // Kinds whose own rules (hooks) refuse the plain sample values get them
 // adjusted here, after filling and before storing.
 const std::map<std::string, std::function<void(saldo::BusinessObject&)>>& Adjustments() {
-    static const std::map<std::string, std::function<void(saldo::BusinessObject&)>> adjustments;
+    static const std::map<std::string, std::function<void(saldo::BusinessObject&)>> adjustments = {
+        // An order type and a VAT calculation of the server's few; a contact
+        // person the customer does not have is refused.
+        {"TOrder",
+         [](saldo::BusinessObject& order) {
+             order.set("OrderType", Variant(std::int32_t{3}));
+             order.set("VatCalculation", Variant(std::int32_t{2}));
+             order.set("CustomerContact", Variant());
+         }},
+    };
     return adjustments;
 }
 
@@ -28,7 +37,8 @@ class EveryKind : public testing::Test {
 protected:
     EveryKind() {
         for (const std::string& table : catalogue.FreeFieldTables()) {
-            saldo.DefineFreeField(table, "Proef", FreeFieldType::Text, 20);
+            // Marked for invoice orders, so that order lines carry it too.
+            saldo.DefineFreeField(table, "Proef", FreeFieldType::Text, 20, true);
         }
         administration = saldo.Open();
     }

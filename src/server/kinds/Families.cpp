@@ -8,6 +8,7 @@ std::vector<KindFamily> AllFamilies() {
         OrganizationFamily(),
         CustomerFamily(),
         ProductFamily(),
+        OrderFamily(),
     };
 }
 

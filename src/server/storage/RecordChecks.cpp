@@ -24,6 +24,11 @@ std::string Joined(const std::vector<std::string>& errors) {
 void RecordObject::CollectErrors(std::vector<std::string>& errors, const std::string& prefix) {
     ServerAdministration& server = Server();
     const KindDecl& decl = kind_.Decl;
+    // A record marked for removal is judged only on whether it may go.
+    if (deleteMarked_) {
+        if (decl.Hooks.Check) decl.Hooks.Check(*this, errors, prefix);
+        return;
+    }
     for (std::size_t i = 0; i < decl.Properties.size(); ++i) {
         const PropertyDecl& property = decl.Properties[i];
         const Variant& value = values_[i];

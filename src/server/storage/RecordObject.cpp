@@ -79,7 +79,23 @@ const std::string& RecordObject::Table() const {
     return collection_ != nullptr ? collection_->Table() : kind_.Decl.Table;
 }
 
-const std::string& RecordObject::FreeFieldTable() const { return Table(); }
+const std::string& RecordObject::FreeFieldTable() const {
+    return kind_.Decl.FreeFieldsOf.empty() ? Table() : kind_.Decl.FreeFieldsOf;
+}
+
+std::vector<const FreeFieldDefinition*> RecordObject::FreeFieldDefinitions() {
+    std::vector<const FreeFieldDefinition*> fields = Server().FreeFieldsOf(FreeFieldTable());
+    if (kind_.Decl.InvoiceOrderFreeFields) {
+        std::erase_if(fields, [](const FreeFieldDefinition* field) { return !field->InvoiceOrders; });
+    }
+    return fields;
+}
+
+const FreeFieldDefinition* RecordObject::FindFreeFieldDefinition(const std::string& name) {
+    const FreeFieldDefinition* field = Server().FindFreeField(FreeFieldTable(), name);
+    if (field != nullptr && kind_.Decl.InvoiceOrderFreeFields && !field->InvoiceOrders) return nullptr;
+    return field;
+}
 
 void RecordObject::Unknown(const std::string& what, std::string_view name) const {
     throw Error(Kind() + " kent geen " + what + " " + Quoted(name) + ".");
@@ -106,6 +122,11 @@ void RecordObject::set(std::string_view name, const Variant& value) {
         throw Error("Ongeldige waarde voor " + property.Caption + ": " + error.what());
     }
     if (!property.RefersTo.empty() && !converted.IsEmpty() && IsAttached()) CheckReference(property, converted);
+    if (property.CheckOnSet && !converted.IsEmpty() && IsAttached()) {
+        const std::string code = converted.AsText();
+        const bool known = Translated([&] { return Server().FindCode(property.CodeTable, code).has_value(); });
+        if (!known) throw Error("Onbekende " + kind_.Owner->FindCodeTable(property.CodeTable)->Caption + " \"" + code + "\".");
+    }
     values_[PropertyPosition(property)] = std::move(converted);
 }
 
@@ -177,7 +198,7 @@ CodeList& RecordObject::List(std::string_view name) {
     for (const CodeListDecl& decl : kind_.Decl.CodeLists) {
         if (decl.Name == name) {
             const PropertyDecl& property = RequireProperty(decl.Property);
-            return *codeLists_.emplace(decl.Name, std::make_unique<RecordCodeList>(*this, property)).first->second;
+            return *codeLists_.emplace(decl.Name, std::make_unique<RecordCodeList>(*this, property, decl)).first->second;
         }
     }
     Unknown("codelijst", name);

@@ -38,13 +38,14 @@ using StoredRow = std::vector<std::optional<std::string>>;
 
 class RecordCodeList final : public CodeList {
 public:
-    RecordCodeList(RecordObject& owner, const PropertyDecl& property);
+    RecordCodeList(RecordObject& owner, const PropertyDecl& property, const CodeListDecl& decl);
     std::string Resolve(const Variant& value) override;
     std::string CodeFor(const Variant& value) override;
 
 private:
     RecordObject& owner_;
     const PropertyDecl& property_;
+    const CodeListDecl& decl_;
 };
 
 class RecordFreeFields final : public FreeFields {
@@ -139,8 +140,15 @@ public:
     // The current values, by property position (filters compare them).
     const std::vector<Variant>& Values() const { return values_; }
 
-    // The table whose "VV" columns are this object's free fields.
+    // The table whose free-field definitions this object carries (its own
+    // table, or the one its kind takes them from); the values live in "VV"
+    // columns of Table().
     const std::string& FreeFieldTable() const;
+    // Those definitions (only those marked for invoice orders where the kind
+    // says so), and one of them by name without regard to case (nullptr when
+    // there is none).
+    std::vector<const FreeFieldDefinition*> FreeFieldDefinitions();
+    const FreeFieldDefinition* FindFreeFieldDefinition(const std::string& name);
     // The table this object's row lives in (a line's collection table).
     const std::string& Table() const;
 

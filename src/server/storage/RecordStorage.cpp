@@ -68,7 +68,7 @@ const ServerAdministration::KindSql& RecordObject::Sql() {
     }
     sql.FreeFieldsFrom = sql.Columns.size();
     if (decl.FreeFields) {
-        for (const FreeFieldDefinition* field : Server().FreeFieldsOf(table)) sql.Columns.push_back(field->Column());
+        for (const FreeFieldDefinition* field : FreeFieldDefinitions()) sql.Columns.push_back(field->Column());
     }
     if (collection_ != nullptr) {
         const CollectionDecl& lines = collection_->Decl();

@@ -168,6 +168,17 @@ void EnsureAdministrationSchema(db::Connection& connection, const Catalogue& cat
         for (const FreeFieldDefinition& field : fields) {
             if (field.Table == table) AddMissingColumn(connection, table, existing, field.Column(), FreeFieldSqlType(field));
         }
+        // Tables that keep their own copy of this table's free fields.
+        for (const bool invoiceOrders : {false, true}) {
+            for (const std::string& copy : catalogue.FreeFieldCopies(table, invoiceOrders)) {
+                std::set<std::string> copyColumns = ExistingColumns(connection, copy);
+                for (const FreeFieldDefinition& field : fields) {
+                    if (field.Table == table && field.InvoiceOrders == invoiceOrders) {
+                        AddMissingColumn(connection, copy, copyColumns, field.Column(), FreeFieldSqlType(field));
+                    }
+                }
+            }
+        }
     }
 }
 
@@ -253,6 +264,10 @@ void AddFreeField(db::Connection& connection, const FreeFieldDefinition& field, 
         query.SetParameter("FACTUUROPD", std::string(field.InvoiceOrders ? "J" : "N"));
         query.Execute();
         connection.Execute("ALTER TABLE " + field.Table + " ADD COLUMN " + field.Column() + " " + FreeFieldSqlType(field));
+        for (const std::string& copy : catalogue.FreeFieldCopies(field.Table, field.InvoiceOrders)) {
+            std::set<std::string> copyColumns = ExistingColumns(connection, copy);
+            AddMissingColumn(connection, copy, copyColumns, field.Column(), FreeFieldSqlType(field));
+        }
         connection.Commit();
     } catch (...) {
         connection.Rollback();
