@@ -19,7 +19,7 @@ void SetThroughList(saldo::BusinessObject& target, const std::string& property, 
         target.set(property, saldo::Variant(std::move(value)));
     } catch (const std::exception&) {
         if (!notFound) throw;
-        throw ImportError(Format("%s (%s) niet gevonden.", {field.Name, text}));
+        throw ImportError(Format("%s (%s) niet gevonden.", {field.Label.empty() ? field.Name : field.Label, text}));
     }
 }
 

@@ -59,8 +59,11 @@ struct FieldRow {
     TActionFlags Mandatory;
     TActionFlags Offered;
     Conversion Convert = Conversion::None;
-    std::string Target;        // server property, "Sub.Property" for a sub-object's
-    std::string List;          // code list (on the target's object) for the code conversions
+    std::string Target{};      // server property, "Sub.Property" for a sub-object's
+    std::string List{};        // code list (on the target's object) for the code conversions
+    // The first word of the code conversions' "niet gevonden" message when it
+    // is not the field's name ("Magazijn" for "Regel 1 magazijn").
+    std::string Label{};
 };
 
 class FieldTable {
