@@ -131,12 +131,12 @@ TEST_F(FactuurOpdrachtenMeerdereRegels, AnOrderWhoseLastRowFailsIsDroppedAndNotC
 TEST_F(FactuurOpdrachtenMeerdereRegels, ADiscountPercentageSwitchesAutomaticDiscountOff) {
     Run({"Opdrachtnummer", "Debiteurnummer", "Regel omschrijving", "Regel kortingspercentage",
          "Regel korting automatisch berekenen", "Regel prijs"},
-        {{"A", "D1", "zonder", "", "", ""}, {"A", "", "met", "12,5", "", "3"}, {"A", "", "beide", "5", "ja", ""}});
+        {{"A", "D1", "zonder", "", "", ""}, {"A", "", "met", "12,5", "", "3"}, {"A", "", "beide", "7,5", "ja", ""}});
     EXPECT_THAT(Failures(), ElementsAre(Summary(1, 0, 0, 0)));
     // The percentage is written after the switch, so it decides.
     EXPECT_EQ(saldo.Select("SELECT OMSCHRIJVING, KORTINGSPERC, KORTING_AUTOMATISCH, PRIJS_AUTOMATISCH FROM OPDRACHTREGEL "
                            "ORDER BY VOLGNR"),
-              (Rows{{"zonder", "", "J", "J"}, {"met", "12.5", "N", "N"}, {"beide", "5", "N", "J"}}));
+              (Rows{{"zonder", "", "J", "J"}, {"met", "12.5", "N", "N"}, {"beide", "7.5", "N", "J"}}));
 }
 
 TEST_F(FactuurOpdrachtenMeerdereRegels, FreeFieldsGoToEveryLineOfTheOrder) {

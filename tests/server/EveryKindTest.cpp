@@ -23,6 +23,9 @@ const std::map<std::string, std::function<void(saldo::BusinessObject&)>>& Adjust
     static const std::map<std::string, std::function<void(saldo::BusinessObject&)>> adjustments = {
         // An order type and a VAT calculation of the server's few; a contact
         // person the customer does not have is refused.
+        // Order lines and purchase-order lines name an article by its
+        // number alone, which is the article's variant 0.
+        {"TProduct", [](saldo::BusinessObject& article) { article.set("Variant", Variant(std::int32_t{0})); }},
         {"TOrder",
          [](saldo::BusinessObject& order) {
              order.set("OrderType", Variant(std::int32_t{3}));

@@ -26,7 +26,9 @@ std::vector<FreeFieldDefinition> ReadFreeFieldDefinitions(db::Connection& connec
 
 // Defines a free field: checks the name (a plain name), the table (one that
 // carries free fields) and that the field is new; then records it in
-// VELDENDEFINITIES and adds its column, in one transaction. Throws
+// VELDENDEFINITIES and adds its column, also to the tables that keep a copy
+// of that table's free fields (order lines: an article's field marked for
+// invoice orders), in one transaction. Throws
 // saldo::Error with a Dutch text when refused.
 void AddFreeField(db::Connection& connection, const FreeFieldDefinition& field,
                   const Catalogue& catalogue = Catalogue::Instance());
