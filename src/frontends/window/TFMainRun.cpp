@@ -83,6 +83,7 @@ void TFMain::Import() {
 }
 
 void TFMain::ExportResults() {
+    logModel_->Refresh();   // the grid shows what the workbook gets
     const std::filesystem::path file = ExportPath(base::TempFolder(), std::chrono::system_clock::now());
     ExportLogTable(log_, file);
     lastExport_ = QString::fromStdString(file.string());
