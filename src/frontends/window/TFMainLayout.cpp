@@ -24,6 +24,7 @@
 #include <QRadioButton>
 #include <QSortFilterProxyModel>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
@@ -68,33 +69,48 @@ void TFMain::BuildControls() {
     buttons->addWidget(controls_.ButtonDefinitieOpslaan);
     buttons->addWidget(controls_.ButtonImporteren);
 
+    // The user can give the preview or the results more room.
+    auto* upper = new QWidget(central);
+    auto* upperLayout = new QVBoxLayout(upper);
+    upperLayout->setContentsMargins(0, 0, 0, 0);
+    upperLayout->addLayout(top, 1);
+    upperLayout->addLayout(buttons);
+    auto* splitter = new QSplitter(Qt::Vertical, central);
+    splitter->setChildrenCollapsible(false);
+    splitter->addWidget(upper);
+    splitter->addWidget(BuildTabs());
+    splitter->setStretchFactor(0, 0);
+    splitter->setStretchFactor(1, 1);
+
     auto* layout = new QVBoxLayout(central);
-    layout->addLayout(top, 5);
-    layout->addLayout(buttons);
-    layout->addWidget(BuildTabs(), 4);
+    layout->setContentsMargins(6, 4, 6, 2);
+    layout->addWidget(splitter);
     setCentralWidget(central);
     BuildMenuAndStatusBar();
 }
 
 QWidget* TFMain::BuildStepsPanel() {
     auto* panel = new QWidget(this);
-    panel->setFixedWidth(330);
+    panel->setFixedWidth(320);
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
 
     auto* open = new QGroupBox(Q(texts::GroupOpenFile), panel);
     auto* openLayout = new QFormLayout(open);
+    openLayout->setRowWrapPolicy(QFormLayout::WrapLongRows);
     controls_.FileEdit = new TFileEdit(environment_, TFileEdit::Kind::ExistingFile, Q(texts::SourceDialogTitle),
                                        Q(texts::SourceDialogFilter), open);
     controls_.LabelImportbestandExtra = new QLabel(Q(texts::LabelWorksheet), open);
     controls_.ComboBoxImportbestandExtra = new QComboBox(open);
     controls_.ButtonLaden = new QPushButton(Q(texts::ButtonOpen), open);
     openLayout->addRow(Q(texts::LabelImportFile), controls_.FileEdit);
-    openLayout->addRow(controls_.LabelImportbestandExtra, controls_.ComboBoxImportbestandExtra);
-    auto* openButton = new QHBoxLayout;
-    openButton->addStretch(1);
-    openButton->addWidget(controls_.ButtonLaden);
-    openLayout->addRow(openButton);
+    auto* choice = new QHBoxLayout;
+    choice->addWidget(controls_.ComboBoxImportbestandExtra, 1);
+    choice->addWidget(controls_.ButtonLaden);
+    openLayout->addRow(controls_.LabelImportbestandExtra, choice);
+    // The row keeps its height while the list and its label are hidden.
+    controls_.ButtonLaden->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     layout->addWidget(open);
 
     auto* definition = new QGroupBox(Q(texts::GroupDefinition), panel);
@@ -107,8 +123,10 @@ QWidget* TFMain::BuildStepsPanel() {
 
     auto* kind = new QGroupBox(Q(texts::GroupImportKind), panel);
     auto* kindLayout = new QVBoxLayout(kind);
+    kindLayout->setSpacing(4);
     auto* mode = new QGroupBox(Q(texts::GroupMode), kind);
     auto* modeLayout = new QVBoxLayout(mode);
+    modeLayout->setContentsMargins(8, 4, 8, 6);
     controls_.ComboBoxMode = new QComboBox(mode);
     controls_.ComboBoxMode->setEditable(false);
     controls_.ComboBoxMode->setMaxVisibleItems(16);
@@ -118,6 +136,7 @@ QWidget* TFMain::BuildStepsPanel() {
     auto* action = new QGroupBox(Q(texts::GroupAction), kind);
     auto* actionLayout = new QVBoxLayout(action);
     actionLayout->setSpacing(2);
+    actionLayout->setContentsMargins(8, 4, 8, 6);
     actionGroup_ = new QButtonGroup(this);
     for (int code : ActionOrder) {
         auto* button = new QRadioButton(QString::fromUtf8(ActionCaption(code).data(),
@@ -160,10 +179,10 @@ QWidget* TFMain::BuildMappingPanel() {
     PlainTable(grid);
     QHeaderView* header = grid->horizontalHeader();
     header->setSectionResizeMode(TMappingModel::Column(MappingColumn::SaldoField), QHeaderView::Stretch);
-    header->resizeSection(TMappingModel::Column(MappingColumn::Mandatory), 64);
-    header->resizeSection(TMappingModel::Column(MappingColumn::FreeField), 64);
-    header->resizeSection(TMappingModel::Column(MappingColumn::SourceField), 80);
-    header->resizeSection(TMappingModel::Column(MappingColumn::Default), 130);
+    header->resizeSection(TMappingModel::Column(MappingColumn::Mandatory), 62);
+    header->resizeSection(TMappingModel::Column(MappingColumn::FreeField), 58);
+    header->resizeSection(TMappingModel::Column(MappingColumn::SourceField), 66);
+    header->resizeSection(TMappingModel::Column(MappingColumn::Default), 112);
     layout->addWidget(grid);
     return group;
 }

@@ -18,25 +18,29 @@ QPixmap BrugwerkPicture(int size) {
 
     // Water.
     painter.setBrush(QColor(92, 160, 224));
-    painter.drawRect(QRectF(s * 0.08, s * 0.72, s * 0.84, s * 0.14));
+    painter.drawRect(QRectF(s * 0.08, s * 0.74, s * 0.84, s * 0.12));
 
-    // The arch and the deck.
-    QPen pen(Qt::white, s * 0.07, Qt::SolidLine, Qt::RoundCap);
+    QPen pen(Qt::white, s * 0.06, Qt::SolidLine, Qt::RoundCap);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
+    // The deck on two piers.
+    const qreal deck = 0.62;
+    painter.drawLine(QPointF(s * 0.10, s * deck), QPointF(s * 0.90, s * deck));
+    painter.drawLine(QPointF(s * 0.22, s * deck), QPointF(s * 0.22, s * 0.76));
+    painter.drawLine(QPointF(s * 0.78, s * deck), QPointF(s * 0.78, s * 0.76));
+    // The arch above it, from pier to pier.
     QPainterPath arch;
-    arch.moveTo(s * 0.14, s * 0.70);
-    arch.quadTo(s * 0.50, s * 0.12, s * 0.86, s * 0.70);
+    arch.moveTo(s * 0.22, s * deck);
+    arch.quadTo(s * 0.50, s * 0.02, s * 0.78, s * deck);
     painter.drawPath(arch);
-    painter.drawLine(QPointF(s * 0.10, s * 0.50), QPointF(s * 0.90, s * 0.50));
 
     // Hangers between arch and deck.
-    pen.setWidthF(s * 0.03);
+    pen.setWidthF(s * 0.025);
     painter.setPen(pen);
-    for (qreal x : {0.32, 0.41, 0.50, 0.59, 0.68}) {
-        const qreal t = (x - 0.14) / 0.72;
-        const qreal archY = (1 - t) * (1 - t) * 0.70 + 2 * (1 - t) * t * 0.12 + t * t * 0.70;
-        painter.drawLine(QPointF(s * x, s * archY), QPointF(s * x, s * 0.50));
+    for (qreal x : {0.36, 0.50, 0.64}) {
+        const qreal t = (x - 0.22) / 0.56;
+        const qreal archY = (1 - t) * (1 - t) * deck + 2 * (1 - t) * t * 0.02 + t * t * deck;
+        painter.drawLine(QPointF(s * x, s * archY), QPointF(s * x, s * deck));
     }
     return picture;
 }

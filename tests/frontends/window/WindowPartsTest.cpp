@@ -11,6 +11,8 @@
 #include <QProgressBar>
 
 #include <ctime>
+#include <fstream>
+#include <iterator>
 
 namespace brugwerk::window {
 namespace {
@@ -79,6 +81,29 @@ TEST(WindowParts, TheProgressBarKeepsTheEnginesValuesAndShowsThemWithinRange) {
     progress.SetMaximum(0);
     progress.SetPosition(1);
     EXPECT_EQ(bar.value(), 1);
+}
+
+}  // namespace
+}  // namespace brugwerk::window
+
+namespace brugwerk::window {
+namespace {
+
+TEST(WindowParts, TheManualIsBuiltBesideTheProgram) {
+    const std::string path = std::string(BRUGWERK_BINARY_DIR) + "/src/Handleiding.pdf";
+    std::ifstream file(path, std::ios::binary);
+    ASSERT_TRUE(file) << path;
+    const std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(content.substr(0, 5), "%PDF-");
+    // The document title, which the PDF holds in UTF-16BE.
+    std::string title = "\xfe\xff";
+    for (char c : std::string("Handleiding Brugwerk voor Saldo")) title += std::string(1, '\0') + c;
+    EXPECT_NE(content.find("/Title (" + title + ")"), std::string::npos);
+    std::size_t pages = 0;
+    for (std::size_t at = content.find("/Type /Page\n"); at != std::string::npos; at = content.find("/Type /Page\n", at + 1)) {
+        ++pages;
+    }
+    EXPECT_GE(pages, 4u);
 }
 
 }  // namespace
