@@ -17,7 +17,6 @@
 #include <zip.h>
 
 #include <filesystem>
-#include <regex>
 
 namespace brugwerk::test {
 namespace {
@@ -25,6 +24,15 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;
+
+// `name` is `pattern` with a digit wherever the pattern has a 9.
+bool NameMatches(const std::string& name, const std::string& pattern) {
+    if (name.size() != pattern.size()) return false;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (pattern[i] == '9' ? !(name[i] >= '0' && name[i] <= '9') : name[i] != pattern[i]) return false;
+    }
+    return true;
+}
 
 // The rows of the workbook's first worksheet as the program's reader gives
 // them, each cell joined with "|".
@@ -78,8 +86,7 @@ TEST(Export, TheResultsBecomeAWorkbookOfTextCellsInTheTemporaryFolder) {
     EXPECT_EQ(harness.Window->LastExport().toStdString(), path);
     const std::filesystem::path file(path);
     EXPECT_EQ(file.parent_path(), harness.Files.Path());
-    EXPECT_TRUE(std::regex_match(file.filename().string(),
-                                 std::regex(R"(Importresultaten overzicht \d\d\.\d\d\.\d\d \d\d\.\d\d\.\d\d\.xlsx)")))
+    EXPECT_TRUE(NameMatches(file.filename().string(), "Importresultaten overzicht 99.99.99 99.99.99.xlsx"))
         << file.filename();
 
     std::vector<std::string> expected{"Tijd|Soort|Regel|Melding"};
