@@ -59,8 +59,8 @@ struct FieldRow {
     TActionFlags Mandatory;
     TActionFlags Offered;
     Conversion Convert = Conversion::None;
-    std::string Target;        // server property, "Sub.Property" for a sub-object's
-    std::string List;          // code list (on the target's object) for the code conversions
+    std::string Target{};      // server property, "Sub.Property" for a sub-object's
+    std::string List{};        // code list (on the target's object) for the code conversions
 };
 
 class FieldTable {
