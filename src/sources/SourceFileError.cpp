@@ -45,7 +45,7 @@ std::string TooLarge(const std::string& file, long long rows, long long columns)
 
 std::string TooMuchText(const std::string& file, std::uint64_t maxBytes) {
     return "Het bestand " + Quoted(file) + " is te groot om in te lezen: de cellen bevatten samen meer dan " +
-           std::to_string(maxBytes >> 20) + " MB tekst.";
+           std::to_string((maxBytes + (1u << 20) - 1) >> 20) + " MB tekst.";
 }
 
 std::string TooManySharedStrings(const std::string& file, std::uint64_t maxStrings) {

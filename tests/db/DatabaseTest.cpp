@@ -208,9 +208,14 @@ TEST(SqliteDatabaseFile, FoundInTheFormsSociAccepts) {
         {"sqlite3://db=/data/DEMO.db", "/data/DEMO.db"},
         {"sqlite3://dbname=/data/DEMO.db timeout=5", "/data/DEMO.db"},
         {"sqlite3://timeout=5 db=\"/mijn map/DEMO.db\"", "/mijn map/DEMO.db"},
-        {"sqlite3://db='/mijn map/DEMO.db' synchronous=normal", "/mijn map/DEMO.db"},
+        {"sqlite3://db=\"/mijn  map/DEMO.db\"", "/mijn  map/DEMO.db"},
+        {"sqlite3://db=\"/mijnmap/a\"b.db\"", "/mijnmap/a\"b.db"},
         {"sqlite3:///data/DEMO.db", "/data/DEMO.db"},
-        {"sqlite3://timeout=5", std::nullopt},
+        // What the backend makes of forms that cannot hold the path meant:
+        {"sqlite3://db=/mijn map/DEMO.db", "/mijn"},
+        {"sqlite3://db='/mijn map/DEMO.db' synchronous=normal", "'/mijn"},
+        {"sqlite3://db=\"/mijn map/a\"b.db\" x=1", "/mijn map/a"},
+        {"sqlite3://timeout=5", "timeout=5"},
         {"postgresql://dbname=DEMO host=/var/run/postgresql", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(db::SqliteDatabaseFile(c.connectionString), c.file) << c.connectionString;

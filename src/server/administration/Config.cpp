@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "base/Folders.h"
+#include "db/Database.h"
 #include "saldo/Saldo.h"
 #include "server/storage/Values.h"
 
@@ -12,8 +13,9 @@ namespace saldo::server {
 
 namespace {
 
-const char* const DefaultSystem = "sqlite3://db=%MAP%/saldo-systeem.db";
-const char* const DefaultAdministration = "sqlite3://db=%MAP%/%DBNAME%.db";
+// Quoted, so that a folder with blanks stays one path.
+const char* const DefaultSystem = "sqlite3://db=\"%MAP%/saldo-systeem.db\"";
+const char* const DefaultAdministration = "sqlite3://db=\"%MAP%/%DBNAME%.db\"";
 
 std::string Environment(const char* name) {
     const char* value = std::getenv(name);
@@ -34,10 +36,33 @@ std::string ReplaceAll(std::string text, const std::string& placeholder, const s
     return text;
 }
 
+// `pattern` with `placeholder` filled in. For an SQLite connection string the
+// database file it then names must be the file meant, the one the pattern
+// names with the value in place of the placeholder: a blank in an unquoted
+// path, or a quote in a quoted one, would otherwise make it name another
+// file, which other administrations or homes may share. Throws Error then.
+std::string FillIn(const std::string& pattern, const std::string& placeholder, const std::string& value) {
+    const std::string filled = ReplaceAll(pattern, placeholder, value);
+    if (pattern.find(placeholder) == std::string::npos) return filled;
+    // A stand-in that no connection string treats specially.
+    const std::string standIn = "\x01";
+    const std::optional<std::string> pathMeant = db::SqliteDatabaseFile(ReplaceAll(pattern, placeholder, standIn));
+    if (!pathMeant) return filled;
+    const std::string meant = ReplaceAll(*pathMeant, standIn, value);
+    if (db::SqliteDatabaseFile(filled) != meant) {
+        throw Error("De verbindingsreeks " + pattern + " kan " + placeholder + " = \"" + value +
+                    "\" niet bevatten: de database zou " + db::SqliteDatabaseFile(filled).value_or("") +
+                    " worden in plaats van " + meant +
+                    ". Zet het pad tussen dubbele aanhalingstekens (db=\"...\"); een pad met een dubbel "
+                    "aanhalingsteken en een spatie kan er niet in.");
+    }
+    return filled;
+}
+
 }  // namespace
 
 std::string ServerConfig::AdministrationDatabase(const std::string& dbName) const {
-    return ReplaceAll(AdministrationPattern, "%DBNAME%", dbName);
+    return FillIn(AdministrationPattern, "%DBNAME%", dbName);
 }
 
 std::filesystem::path ConfigFilePath() {
@@ -61,7 +86,7 @@ std::optional<ServerConfig> ReadConfig(const std::filesystem::path& file) {
         const std::string where = " in " + file.string() + ", regel " + std::to_string(number) + ".";
         if (equals == std::string::npos) throw Error("Regel zonder \"=\"" + where);
         const std::string key = UpperCase(Trimmed(line.substr(0, equals)));
-        const std::string value = ReplaceAll(Trimmed(line.substr(equals + 1)), "%MAP%", folder);
+        const std::string value = FillIn(Trimmed(line.substr(equals + 1)), "%MAP%", folder);
         if (key == "SYSTEEM") {
             config.SystemDatabase = value;
         } else if (key == "ADMINISTRATIE") {
@@ -70,7 +95,7 @@ std::optional<ServerConfig> ReadConfig(const std::filesystem::path& file) {
             throw Error("Onbekende instelling \"" + Trimmed(line.substr(0, equals)) + "\"" + where);
         }
     }
-    if (config.AdministrationPattern.empty()) config.AdministrationPattern = ReplaceAll(DefaultAdministration, "%MAP%", folder);
+    if (config.AdministrationPattern.empty()) config.AdministrationPattern = FillIn(DefaultAdministration, "%MAP%", folder);
     return config;
 }
 

@@ -32,6 +32,7 @@ void RecordFreeFields::SetValue(const std::string& name, const Variant& value) {
     const std::string& table = owner_.Declaration().Decl.Table;
     const FreeFieldDefinition* field = owner_.Server().FindFreeField(table, name);
     if (field == nullptr) throw Error("Vrij veld \"" + name + "\" bestaat niet in tabel " + table + ".");
+    if (!field->Fault.empty()) throw Error(field->Fault);
     owner_.SetFreeValue(field->Column(), FreeFieldStored(*field, value));
 }
 
@@ -39,6 +40,7 @@ Variant RecordFreeFields::Value(const std::string& name) {
     const std::string& table = owner_.Declaration().Decl.Table;
     const FreeFieldDefinition* field = owner_.Server().FindFreeField(table, name);
     if (field == nullptr) throw Error("Vrij veld \"" + name + "\" bestaat niet in tabel " + table + ".");
+    if (!field->Fault.empty()) throw Error(field->Fault);
     return FreeFieldValue(*field, owner_.FreeValue(field->Column()));
 }
 
