@@ -27,6 +27,18 @@ void RegisterBackends() {
     });
 }
 
+// The text before "://" must name a backend that is linked in; the library
+// would say so in English. The string itself is not repeated: it may hold a
+// password.
+void CheckBackendName(const std::string& connectionString) {
+    const std::size_t end = connectionString.find("://");
+    const std::string name = end == std::string::npos ? std::string() : connectionString.substr(0, end);
+    if (name != "sqlite3" && name != "postgresql" && name != "odbc") {
+        throw Error("De verbindingsreeks noemt geen bekende soort database: ze moet beginnen met sqlite3://, "
+                    "postgresql:// of odbc://.");
+    }
+}
+
 }  // namespace
 
 std::optional<std::string> SqliteDatabaseFile(const std::string& connectionString) {
@@ -64,6 +76,7 @@ std::optional<std::string> SqliteDatabaseFile(const std::string& connectionStrin
 
 Connection::Connection(const std::string& connectionString, OpenMode mode) : connectionString_(connectionString) {
     RegisterBackends();
+    CheckBackendName(connectionString);
     if (mode == OpenMode::Existing) {
         if (std::optional<std::string> file = SqliteDatabaseFile(connectionString);
             file && file->rfind(":memory:", 0) != 0 && !std::filesystem::exists(*file)) {
@@ -73,7 +86,7 @@ Connection::Connection(const std::string& connectionString, OpenMode mode) : con
     try {
         session_ = std::make_unique<soci::session>(connectionString);
     } catch (const std::exception& error) {
-        throw Error(error.what());
+        throw Error(std::string("De verbinding met de database kan niet gemaakt worden: ") + error.what());
     }
     if (BackendName() == "sqlite3") {
         // Waits for another writer instead of failing at once; WAL lets

@@ -221,6 +221,30 @@ TEST(SqliteDatabaseFile, FoundInTheFormsSociAccepts) {
     for (const Case& c : cases) EXPECT_EQ(db::SqliteDatabaseFile(c.connectionString), c.file) << c.connectionString;
 }
 
+TEST(Connection, LibraryTextsComeWrappedInDutch) {
+    TempFolder folder;
+    EXPECT_THAT([] { db::Connection connection("db=/tmp/x.db"); },
+                testing::ThrowsMessage<db::Error>("De verbindingsreeks noemt geen bekende soort database: ze moet "
+                                                  "beginnen met sqlite3://, postgresql:// of odbc://."));
+    EXPECT_THAT([] { db::Connection connection("mysql://db=x"); },
+                testing::ThrowsMessage<db::Error>(testing::StartsWith("De verbindingsreeks noemt geen bekende")));
+    EXPECT_THAT([&] { db::Connection connection("sqlite3://db=\"" + folder.File("geen/map/x.db") + "\""); },
+                testing::ThrowsMessage<db::Error>(
+                    testing::StartsWith("De verbinding met de database kan niet gemaakt worden: ")));
+
+    const std::string file = folder.File("alleen-lezen.db");
+    {
+        db::Connection connection("sqlite3://db=\"" + file + "\"");
+        connection.Execute("CREATE TABLE T (X TEXT)");
+    }
+    db::Connection readOnly("sqlite3://db=\"" + file + "\" readonly=true");
+    db::Query query(readOnly);
+    query.SetSQL("INSERT INTO T (X) VALUES ('x')");
+    EXPECT_THAT([&] { query.Execute(); },
+                testing::ThrowsMessage<db::Error>(
+                    "De database is alleen-lezen (attempt to write a readonly database)."));
+}
+
 TEST(Connection, AnExistingDatabaseIsNotCreatedWhenMissing) {
     TempFolder folder;
     const std::string missing = folder.File("ONBEKEND.db");
