@@ -73,14 +73,31 @@ std::filesystem::path ConfigFilePath() {
 std::optional<ServerConfig> ReadConfig(const std::filesystem::path& file) {
     std::error_code error;
     if (!std::filesystem::exists(file, error)) return std::nullopt;
-    std::ifstream in(file);
+    std::ifstream in(file, std::ios::binary);
     if (!in) throw Error("Het configuratiebestand van de Saldo-server kan niet gelezen worden: " + file.string());
-    const std::string folder = std::filesystem::absolute(file, error).parent_path().string();
+    // A configuration is a few lines; anything much larger is no configuration.
+    constexpr std::size_t MaxSize = 64 * 1024;
+    std::string text(MaxSize + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > MaxSize) {
+        throw Error("Het configuratiebestand van de Saldo-server is te groot: " + file.string());
+    }
+    const std::filesystem::path folder = std::filesystem::absolute(file, error).parent_path();
+    return ParseConfig(text, file, folder);
+}
+
+ServerConfig ParseConfig(std::string_view text, const std::filesystem::path& file,
+                         const std::filesystem::path& folderPath) {
+    const std::string folder = folderPath.string();
     ServerConfig config;
     config.File = file;
-    std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
-        line = Trimmed(line);
+    int number = 0;
+    while (!text.empty()) {
+        ++number;
+        const std::size_t end = text.find('\n');
+        std::string line = Trimmed(std::string(text.substr(0, end)));
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
         if (line.empty() || line[0] == '#' || line[0] == ';') continue;
         const std::size_t equals = line.find('=');
         const std::string where = " in " + file.string() + ", regel " + std::to_string(number) + ".";

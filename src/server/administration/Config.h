@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace saldo::server {
 
@@ -39,6 +40,11 @@ std::filesystem::path ConfigFilePath();
 // when the folder put in for %MAP% would make a connection string name
 // another SQLite file than meant (an unquoted path with a blank).
 std::optional<ServerConfig> ReadConfig(const std::filesystem::path& file = ConfigFilePath());
+
+// The configuration in `text`, as ReadConfig reads the file `file` in
+// `folder` (the folder %MAP% stands for). Throws like ReadConfig.
+ServerConfig ParseConfig(std::string_view text, const std::filesystem::path& file,
+                         const std::filesystem::path& folder);
 
 // The configuration; throws saldo::Error when the server is not installed.
 ServerConfig RequireConfig();
