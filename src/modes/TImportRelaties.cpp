@@ -2,6 +2,7 @@
 
 #include "engine/ImportError.h"
 #include "engine/ImportManager.h"
+#include "modes/FieldTable.h"
 
 #include <vector>
 
@@ -11,67 +12,36 @@ namespace {
 
 constexpr const char* NumberField = "Organisatienr.";
 
-// The field table, in the order the mapping lists it.
-const std::vector<TField>& Fields() {
-    static const std::vector<TField> fields = [] {
+// The field table, in the order the mapping lists it; the properties are
+// written in the same order.
+const FieldTable& Fields() {
+    static const FieldTable table = [] {
         const TActionFlags none;
         const TActionFlags changing = Actions({1, 2, 4});
-        return std::vector<TField>{
-            {"BTW veriificatiedatum", none, changing},
-            {"BTW-nummer", none, changing},
-            {"E-mail", none, changing},
-            {"Fax", none, changing},
-            {"Homepage", none, changing},
-            {"KvK datum", none, changing},
-            {"KvK registratie nr.", none, changing},
-            {"Kvk stad", none, changing},
-            {"Land", none, changing},
-            {"Mobiel", none, changing},
-            {"Naam", none, changing},
-            {"Naam/straat", none, changing},
-            {NumberField, Actions({2, 3}), Actions({1, 2, 3, 4})},
-            {"Postcode", none, changing},
-            {"Stad", none, changing},
-            {"Straat", none, changing},
-            {"Taal", none, changing},
-            {"Telefoon", none, changing},
-            {"Zoeknaam", Actions({1}), changing},
-        };
+        return FieldTable({
+            {"BTW veriificatiedatum", none, changing, Conversion::Date, "VatVerificationDate"},
+            {"BTW-nummer", none, changing, Conversion::Text, "VatNumber"},
+            {"E-mail", none, changing, Conversion::Text, "Email"},
+            {"Fax", none, changing, Conversion::Text, "Fax"},
+            {"Homepage", none, changing, Conversion::Text, "Homepage"},
+            {"KvK datum", none, changing, Conversion::Date, "ChamberOfCommerceDate"},
+            {"KvK registratie nr.", none, changing, Conversion::Text, "ChamberOfCommerceNumber"},
+            {"Kvk stad", none, changing, Conversion::Text, "ChamberOfCommerceCity"},
+            {"Land", none, changing, Conversion::Code, "Country", "CountryList"},
+            {"Mobiel", none, changing, Conversion::Text, "Mobile"},
+            {"Naam", none, changing, Conversion::Text, "Name"},
+            {"Naam/straat", none, changing, Conversion::Text, "NameStreet"},
+            {NumberField, Actions({2, 3}), Actions({1, 2, 3, 4}), Conversion::Text, "OrganizationNumber"},
+            {"Postcode", none, changing, Conversion::Text, "PostalCode"},
+            {"Stad", none, changing, Conversion::Text, "City"},
+            {"Straat", none, changing, Conversion::Text, "Street"},
+            {"Taal", none, changing, Conversion::Code, "Language", "LanguageList"},
+            {"Telefoon", none, changing, Conversion::Text, "Phone"},
+            {"Zoeknaam", Actions({1}), changing, Conversion::Text, "SearchName"},
+        });
     }();
-    return fields;
+    return table;
 }
-
-enum class Conversion { Text, Date, Code };
-
-struct PropertyMapping {
-    const char* field;
-    Conversion conversion;
-    const char* property;
-    const char* list;   // code list, for Conversion::Code
-};
-
-// The columns in the order they are applied.
-constexpr PropertyMapping Properties[] = {
-    {"BTW veriificatiedatum", Conversion::Date, "VatVerificationDate", nullptr},
-    {"BTW-nummer", Conversion::Text, "VatNumber", nullptr},
-    {"E-mail", Conversion::Text, "Email", nullptr},
-    {"Fax", Conversion::Text, "Fax", nullptr},
-    {"Homepage", Conversion::Text, "Homepage", nullptr},
-    {"KvK datum", Conversion::Date, "ChamberOfCommerceDate", nullptr},
-    {"KvK registratie nr.", Conversion::Text, "ChamberOfCommerceNumber", nullptr},
-    {"Kvk stad", Conversion::Text, "ChamberOfCommerceCity", nullptr},
-    {"Land", Conversion::Code, "Country", "CountryList"},
-    {"Mobiel", Conversion::Text, "Mobile", nullptr},
-    {"Naam", Conversion::Text, "Name", nullptr},
-    {"Naam/straat", Conversion::Text, "NameStreet", nullptr},
-    {NumberField, Conversion::Text, "OrganizationNumber", nullptr},
-    {"Postcode", Conversion::Text, "PostalCode", nullptr},
-    {"Stad", Conversion::Text, "City", nullptr},
-    {"Straat", Conversion::Text, "Street", nullptr},
-    {"Taal", Conversion::Code, "Language", "LanguageList"},
-    {"Telefoon", Conversion::Text, "Phone", nullptr},
-    {"Zoeknaam", Conversion::Text, "SearchName", nullptr},
-};
 
 }  // namespace
 
@@ -79,7 +49,7 @@ TMode TImportRelaties::Registration(TImport* importObject) {
     TMode mode;
     mode.ImportObject = importObject;
     mode.Name = "Relaties";
-    mode.Fields = Fields();
+    mode.Fields = Fields().Registration();
     mode.Allowed = Actions({1, 2, 3, 4});
     mode.FreeFieldTables = {"RELATIE"};
     return mode;
@@ -105,22 +75,8 @@ void TImportRelaties::RetrieveByNumber(saldo::BusinessObject& organization, int 
 }
 
 void TImportRelaties::ApplyProperties(saldo::BusinessObject& organization, int row) {
-    const TImportDataHelper& data = *Data();
-    for (const PropertyMapping& mapping : Properties) {
-        if (data.IsEmpty(mapping.field, row)) continue;
-        switch (mapping.conversion) {
-            case Conversion::Text:
-                organization.set(mapping.property, saldo::Variant(data.Value(mapping.field, row)));
-                break;
-            case Conversion::Date:
-                organization.set(mapping.property, saldo::Date{data.AsDate(mapping.field, row)});
-                break;
-            case Conversion::Code:
-                SetFromCodeList(organization, mapping.property, mapping.list, data, mapping.field, row);
-                break;
-        }
-    }
-    WriteFreeFields(organization, data, row, "RELATIE");
+    Fields().Apply(organization, *Data(), row);
+    WriteFreeFields(organization, *Data(), row, "RELATIE");
 }
 
 void TImportRelaties::Commit(saldo::BusinessObject& organization, TImportResult& result,

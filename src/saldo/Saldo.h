@@ -166,6 +166,9 @@ public:
 
     // Operations that only some kinds offer (e.g. "GenerateVatLines").
     virtual Variant Call(std::string_view method, const std::vector<Variant>& arguments) = 0;
+    // Operations that give an object (e.g. an open-items list's
+    // "ForInvoice"); the object belongs to this one.
+    virtual BusinessObject& CallObject(std::string_view method, const std::vector<Variant>& arguments) = 0;
 
     // Checks the object; when false, ErrorText says why, in Dutch.
     virtual bool Valid() = 0;
@@ -178,6 +181,19 @@ public:
     virtual void Delete() = 0;
 };
 
+// A collection of records reached from the administration (special prices,
+// purchase orders). Count and Item see the records that pass the filter.
+class RecordCollection : public LineCollection {
+public:
+    // The filter object: setting its properties restricts the collection
+    // (it is read again on the next Count or Item). Throws when the
+    // collection has no filter.
+    virtual BusinessObject& Filter() = 0;
+    // Removes the record with this key at once, in a transaction of its
+    // own; throws when there is none or others depend on it.
+    virtual void Remove(const Variant& key) = 0;
+};
+
 // One administration, opened for a run.
 class Administration {
 public:
@@ -188,8 +204,11 @@ public:
                       const std::string& password) = 0;
     virtual std::int32_t FiscalYear() = 0;
     virtual void SetFiscalYear(std::int32_t year) = 0;
-    // Named parts of the administration (e.g. the special prices).
+    // Named parts of the administration.
     virtual BusinessObject& Object(std::string_view name) = 0;
+    // Named collections of records (e.g. "SpecPrices"); they belong to the
+    // administration and live as long as it stays open.
+    virtual RecordCollection& Collection(std::string_view name) = 0;
 };
 
 // The installed server: what creates administrations and record objects.

@@ -53,4 +53,45 @@ inline PropertyDecl WithDefault(PropertyDecl property, std::string stored) {
     return property;
 }
 
+// A property whose value is the key of a record of `kind`.
+inline PropertyDecl References(PropertyDecl property, std::string kind) {
+    property.RefersTo = std::move(kind);
+    return property;
+}
+// A property of a filter kind and how it restricts the filtered records.
+inline PropertyDecl Compared(PropertyDecl property, FilterComparison comparison) {
+    property.Comparison = comparison;
+    return property;
+}
+
+enum class Link { Plain, Required, Optional };
+
+// A record referred to by its key in `column` (see SubObjectDecl).
+inline SubObjectDecl Referenced(std::string name, std::string kind, std::string column, Link link = Link::Plain) {
+    SubObjectDecl sub;
+    sub.Name = std::move(name);
+    sub.Kind = std::move(kind);
+    sub.Column = std::move(column);
+    sub.Owned = false;
+    sub.Required = link == Link::Required;
+    sub.Optional = link == Link::Optional;
+    return sub;
+}
+// A record stored with its owner; the owner's `column` holds its key.
+inline SubObjectDecl Owned(std::string name, std::string kind, std::string column) {
+    SubObjectDecl sub;
+    sub.Name = std::move(name);
+    sub.Kind = std::move(kind);
+    sub.Column = std::move(column);
+    return sub;
+}
+// An object the owner hands out (not linked, stored by its own Update).
+inline SubObjectDecl HandedOut(std::string name, std::string kind) {
+    SubObjectDecl sub;
+    sub.Name = std::move(name);
+    sub.Kind = std::move(kind);
+    sub.Owned = false;
+    return sub;
+}
+
 }  // namespace saldo::server::declare

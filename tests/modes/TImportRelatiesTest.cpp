@@ -142,5 +142,76 @@ TEST_F(Relaties, FreeFieldsOfTheRelationTableAreWritten) {
     EXPECT_THAT(Organisations("CDRELATIE, VVREGIO"), ElementsAre(ElementsAre("40", "Noord")));
 }
 
+// Every field of the mode, its cell and the stored column it must land in.
+struct FieldCase {
+    std::string field, cell, column, stored;
+};
+
+const std::vector<FieldCase>& EveryField() {
+    static const std::vector<FieldCase> cases = {
+        {"BTW veriificatiedatum", "15-03-2021", "BTWVERIFICATIEDATUM", "2021-03-15"},
+        {"BTW-nummer", "NL001234567B01", "BTWNUMMER", "NL001234567B01"},
+        {"E-mail", "post@voorbeeld.nl", "EMAIL", "post@voorbeeld.nl"},
+        {"Fax", "030-1234568", "FAX", "030-1234568"},
+        {"Homepage", "www.voorbeeld.nl", "HOMEPAGE", "www.voorbeeld.nl"},
+        {"KvK datum", "01-02-2003", "KVKDATUM", "2003-02-01"},
+        {"KvK registratie nr.", "30123456", "KVKNUMMER", "30123456"},
+        {"Kvk stad", "Utrecht", "KVKPLAATS", "Utrecht"},
+        {"Land", "be", "CDLAND", "BE"},
+        {"Mobiel", "06-12345678", "MOBIEL", "06-12345678"},
+        {"Naam", "Voorbeeld & Co", "NAAM", "Voorbeeld & Co"},
+        {"Naam/straat", "T.a.v. inkoop", "NAAMSTRAAT", "T.a.v. inkoop"},
+        {"Organisatienr.", "77", "CDRELATIE", "77"},
+        {"Postcode", "3511 AB", "POSTCODE", "3511 AB"},
+        {"Stad", "Zeist", "PLAATS", "Zeist"},
+        {"Straat", "Dorpsstraat 1", "STRAAT", "Dorpsstraat 1"},
+        {"Taal", "EN", "CDTAAL", "EN"},
+        {"Telefoon", "030-1234567", "TELEFOON", "030-1234567"},
+        {"Zoeknaam", "VOORBEELD", "ZOEKNAAM", "VOORBEELD"},
+    };
+    return cases;
+}
+
+TEST_F(Relaties, RegistersItsNineteenFieldsInOrder) {
+    const TMode mode = TImportRelaties::Registration(nullptr);
+    ASSERT_EQ(mode.Fields.size(), EveryField().size());
+    for (std::size_t i = 0; i < mode.Fields.size(); ++i) EXPECT_EQ(mode.Fields[i].Name, EveryField()[i].field);
+    EXPECT_EQ(mode.Fields[12].Mandatory, Actions({2, 3}));
+    EXPECT_EQ(mode.Fields[12].Offered, Actions({1, 2, 3, 4}));
+    EXPECT_EQ(mode.Fields[18].Mandatory, Actions({1}));
+    EXPECT_EQ(mode.Fields[0].Offered, Actions({1, 2, 4}));
+    EXPECT_EQ(mode.Allowed, Actions({1, 2, 3, 4}));
+    EXPECT_THAT(mode.FreeFieldTables, ElementsAre("RELATIE"));
+}
+
+TEST_F(Relaties, EveryFieldIsStoredWhereItBelongsOnAddAndOnChange) {
+    std::vector<std::string> fields, cells, changed;
+    for (const FieldCase& c : EveryField()) {
+        fields.push_back(c.field);
+        cells.push_back(c.cell);
+    }
+    Run(1, fields, {cells});
+    ASSERT_THAT(Failures(), ElementsAre("Melding: Aantal nieuw: 1, aantal gewijzigd: 0, aantal verwijderd: 0, "
+                                        "aantal mislukt: 0"));
+    for (const FieldCase& c : EveryField()) {
+        SCOPED_TRACE(c.field);
+        std::string stored = saldo.SelectOne("SELECT " + c.column + " FROM RELATIE WHERE CDRELATIE = 77");
+        if (c.column.find("DATUM") != std::string::npos) stored = stored.substr(0, 10);
+        EXPECT_EQ(stored, c.stored);
+    }
+    // A change writes every mapped field again; the number stays the key.
+    for (const FieldCase& c : EveryField()) {
+        changed.push_back(c.field == "Organisatienr." || c.field == "Land" || c.field == "Taal" || c.field.find("datum") != std::string::npos
+                              ? c.cell
+                              : c.cell + "2");
+    }
+    console.str("");
+    Run(2, fields, {changed});
+    ASSERT_THAT(Failures(), ElementsAre("Melding: Aantal nieuw: 0, aantal gewijzigd: 1, aantal verwijderd: 0, "
+                                        "aantal mislukt: 0"));
+    EXPECT_EQ(saldo.Select("SELECT NAAM, ZOEKNAAM, TELEFOON, STRAAT FROM RELATIE"),
+              Rows({{"Voorbeeld & Co2", "VOORBEELD2", "030-12345672", "Dorpsstraat 12"}}));
+}
+
 }  // namespace
 }  // namespace brugwerk

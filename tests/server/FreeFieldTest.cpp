@@ -1,12 +1,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "server/Catalogue.h"
 #include "support/SaldoFixture.h"
 
 namespace {
 
 using brugwerk::test::SaldoFixture;
 using saldo::Variant;
+using saldo::server::Catalogue;
 using saldo::server::FreeFieldType;
 using testing::ThrowsMessage;
 
@@ -75,13 +77,21 @@ TEST_F(FreeFieldTest, ValuesThatDoNotFitAreRefused) {
     EXPECT_NO_THROW(organization->FreeFields().SetValue("Branche", Variant("Café!")));
 }
 
+std::string Joined(const std::vector<std::string>& tables) {
+    std::string joined;
+    for (const std::string& table : tables) joined += (joined.empty() ? "" : ", ") + table;
+    return joined;
+}
+
 TEST_F(FreeFieldTest, DefinitionsAreChecked) {
+    // The tables that carry free fields are those the catalogue gives them.
+    EXPECT_THAT(Catalogue::Instance().FreeFieldTables(), testing::IsSupersetOf({"RELATIE", "PERSOON", "REL_DEB"}));
     const std::vector<std::pair<std::pair<std::string, std::string>, std::string>> cases = {
         {{"RELATIE", "Branche"}, "Vrij veld Branche bestaat al in tabel RELATIE."},
         {{"RELATIE", "x; DROP TABLE RELATIE"},
          "Ongeldige naam voor een vrij veld: \"x; DROP TABLE RELATIE\". Gebruik een letter gevolgd door letters, "
          "cijfers of _ (ten hoogste 28 tekens)."},
-        {{"LAND", "Extra"}, "Tabel LAND heeft geen vrije velden. Mogelijk: RELATIE, PERSOON, REL_DEB."},
+        {{"LAND", "Extra"}, "Tabel LAND heeft geen vrije velden. Mogelijk: " + Joined(Catalogue::Instance().FreeFieldTables()) + "."},
     };
     for (const auto& [field, message] : cases) {
         EXPECT_THAT([&] { saldo.DefineFreeField(field.first, field.second, FreeFieldType::Text, 10); },

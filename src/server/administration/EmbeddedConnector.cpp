@@ -28,6 +28,8 @@ std::unique_ptr<BusinessObject> EmbeddedConnector::CreateObject(std::string_view
     if (declared->Decl.Line) {
         throw Error(std::string(kind) + " is een regel en wordt gemaakt met Add op de regels van zijn record.");
     }
+    // Kinds without a table (filters, a journal) are made as well: they hold
+    // their properties in memory and offer their methods.
     return std::make_unique<RecordObject>(*declared);
 }
 

@@ -3,6 +3,8 @@
 #include <ctime>
 
 #include "db/Database.h"
+#include "server/Catalogue.h"
+#include "server/storage/AdministrationCollection.h"
 #include "server/storage/Schema.h"
 #include "server/administration/SystemDatabase.h"
 #include "server/storage/Values.h"
@@ -20,7 +22,7 @@ std::int32_t CurrentYear() {
 
 }  // namespace
 
-ServerAdministration::ServerAdministration() : fiscalYear_(CurrentYear()) {}
+ServerAdministration::ServerAdministration() : catalogue_(&Catalogue::Instance()), fiscalYear_(CurrentYear()) {}
 
 ServerAdministration::~ServerAdministration() = default;
 
@@ -34,6 +36,7 @@ void ServerAdministration::Open(const std::string& administration, const std::st
     codes_.clear();
     freeFields_.clear();
     kindSql_.clear();
+    collections_.clear();
     AdministrationEntry entry;
     // Only "saldobeheer init" makes databases: a database that is not there
     // is an error, not a new empty administration to import into.
@@ -49,7 +52,7 @@ void ServerAdministration::Open(const std::string& administration, const std::st
     try {
         auto connection = std::make_unique<db::Connection>(config.AdministrationDatabase(entry.DbName),
                                                            db::Connection::OpenMode::Existing);
-        EnsureAdministrationSchema(*connection);
+        EnsureAdministrationSchema(*connection, *catalogue_);
         freeFields_ = ReadFreeFieldDefinitions(*connection);
         query_ = std::make_unique<db::Query>(*connection);
         connection_ = std::move(connection);
@@ -69,6 +72,16 @@ void ServerAdministration::SetFiscalYear(std::int32_t year) {
 
 BusinessObject& ServerAdministration::Object(std::string_view name) {
     throw Error("TAdministration kent geen object \"" + std::string(name) + "\".");
+}
+
+RecordCollection& ServerAdministration::Collection(std::string_view name) {
+    auto found = collections_.find(name);
+    if (found != collections_.end()) return *found->second;
+    const AdministrationCollectionDecl* decl = catalogue_->FindAdministrationCollection(name);
+    if (decl == nullptr) throw Error("TAdministration kent geen verzameling \"" + std::string(name) + "\".");
+    if (!IsOpen()) throw Error("De administratie is niet geopend.");
+    auto collection = std::make_unique<AdministrationCollection>(*this, *decl);
+    return *collections_.emplace(std::string(name), std::move(collection)).first->second;
 }
 
 db::Connection& ServerAdministration::Connection() {

@@ -25,11 +25,17 @@ class Query;
 namespace saldo::server {
 
 struct Kind;
+class Catalogue;
 
 class ServerAdministration final : public Administration {
 public:
     ServerAdministration();
     ~ServerAdministration() override;
+
+    // The catalogue whose kinds the administration's database holds (the
+    // program's own unless a test gives another before Open).
+    void UseCatalogue(const Catalogue& catalogue) { catalogue_ = &catalogue; }
+    const Catalogue& Kinds() const { return *catalogue_; }
 
     std::string Version() override;
     // Throws saldo::LogOnError for an unknown user or a wrong password, and
@@ -40,6 +46,9 @@ public:
     std::int32_t FiscalYear() override;
     void SetFiscalYear(std::int32_t year) override;
     BusinessObject& Object(std::string_view name) override;
+    // Collections of records declared for the administration ("SpecPrices",
+    // "PurchaseOrders"); throws saldo::Error for an unknown name.
+    RecordCollection& Collection(std::string_view name) override;
 
     // For the record objects. Throw when the administration is not open.
     bool IsOpen() const { return connection_ != nullptr; }
@@ -67,12 +76,22 @@ public:
     struct KindSql {
         bool Ready = false;
         std::vector<std::string> Columns;  // what a record or line is read with
-        std::string SelectByKey;           // Columns of the record with a key (not for lines)
-        std::string KeyInUse;              // the key column of the record with a key (not for lines)
+        // Position in Columns of each property, and of each sub-object's
+        // link; -1 where it has no column.
+        std::vector<int> PropertyColumns;
+        std::vector<int> LinkColumns;
+        std::size_t FreeFieldsFrom = 0;    // the free fields' columns start here
+        std::size_t PositionAt = 0;        // a line's number within its parent (lines)
+        std::string SelectByKey;           // Columns of the record with a key (records)
+        std::string KeyInUse;              // the key column of the record with a key (records)
+        std::string SelectLines;           // Columns of a parent's lines, in order (lines)
+        std::string HighestPosition;       // the highest line number of a parent (lines)
     };
-    KindSql& SqlOf(const Kind& kind) { return kindSql_[&kind]; }
+    // Keyed by the kind of a record, or by the collection of a line.
+    KindSql& SqlOf(const void* kindOrCollection) { return kindSql_[kindOrCollection]; }
 
 private:
+    const Catalogue* catalogue_;
     std::string name_;
     std::int32_t fiscalYear_;
     std::unique_ptr<db::Connection> connection_;
@@ -80,7 +99,8 @@ private:
     // Code table -> upper-case code -> code as stored.
     std::map<std::string, std::map<std::string, std::string>> codes_;
     std::vector<FreeFieldDefinition> freeFields_;
-    std::map<const Kind*, KindSql> kindSql_;
+    std::map<const void*, KindSql> kindSql_;
+    std::map<std::string, std::unique_ptr<RecordCollection>, std::less<>> collections_;
 };
 
 }  // namespace saldo::server

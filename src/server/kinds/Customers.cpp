@@ -1,5 +1,6 @@
-// Debtors (customers). A debtor's name and address are those of its
-// organisation, an owned sub-object stored in the debtor's transaction.
+// Debtors (customers) and creditors (suppliers). The name and address of
+// each are those of its organisation, an owned sub-object stored in the
+// debtor's or creditor's transaction.
 #include "server/Declare.h"
 
 namespace saldo::server {
@@ -47,12 +48,47 @@ KindDecl Customer() {
                       {"JournalList", "JournalCode"},           {"PriceListList", "PriceList"},
                       {"CurrencyList", "Currency"},             {"RepresentativeList", "Representative"},
                       {"CollectiveCodeList", "CollectiveCode"}};
-    kind.SubObjects = {{"Organization", "TOrganization", "CDRELATIE", true}};
+    kind.SubObjects = {Owned("Organization", "TOrganization", "CDRELATIE")};
+    return kind;
+}
+
+KindDecl Supplier() {
+    KindDecl kind;
+    kind.Name = "TSupplier";
+    kind.Caption = "crediteur";
+    kind.Table = "REL_CRED";
+    kind.Key = "CreditorNumber";
+    kind.FreeFields = true;
+    kind.Properties = {
+        Required(Text("CreditorNumber", "CDCREDITEUR", 20, "Crediteurnummer")),
+        Code("BankCountry", "CDLAND_BANK", "LAND", "Land van de bank"),
+        Text("BankCity", "BANKPLAATS", 60, "Plaats van de bank"),
+        Text("BankStreet", "BANKSTRAAT", 100, "Straat van de bank"),
+        Text("BankSwiftAddress", "BANKSWIFT", 20, "SWIFT-adres"),
+        Text("BankAccount", "BANKREKENING", 40, "Bankrekening"),
+        Text("GiroAccount", "GIROREKENING", 40, "Girorekening"),
+        Code("PaymentCondition", "CDBETCOND", "BETCOND", "Betalingsconditie"),
+        Code("DeliveryCondition", "CDLEVCOND", "LEVCOND", "Leveringsconditie"),
+        Code("VatScenario", "CDBTWSCENARIO", "BTWSCENARIO", "BTW-scenario"),
+        Code("JournalCode", "CDDAGBOEK", "DAGBOEK", "Journaalcode"),
+        Code("CostAccount", "CDKOSTENREKENING", "GROOTBOEK", "Kostenrekening"),
+        Code("Currency", "CDVALUTA", "VALUTA", "Valuta"),
+        Text("DebtorNumberAtCreditor", "DEBITEURNR_BIJ_CREDITEUR", 20, "Debiteurnummer bij de crediteur"),
+        Boolean("CollectInvoicesInPaymentOrder", "FACTUREN_VERZAMELEN", "Facturen verzamelen in betalingsopdracht"),
+        Text("ContactPerson", "CONTACTPERSOON", 100, "Contactpersoon"),
+        // 1 blocked, 2 active, 3 pending.
+        WithDefault(Integer("Status", "STATUS", "Status"), "2"),
+    };
+    kind.CodeLists = {{"BankCountryList", "BankCountry"},   {"PaymentConditionList", "PaymentCondition"},
+                      {"DeliveryConditionList", "DeliveryCondition"}, {"VatScenarioList", "VatScenario"},
+                      {"JournalList", "JournalCode"},       {"CostAccountList", "CostAccount"},
+                      {"CurrencyList", "Currency"}};
+    kind.SubObjects = {Owned("Organization", "TOrganization", "CDRELATIE")};
     return kind;
 }
 
 }  // namespace
 
-std::vector<KindDecl> CustomerKinds() { return {Customer()}; }
+KindFamily CustomerFamily() { return {{Customer(), Supplier()}, {}, {}}; }
 
 }  // namespace saldo::server

@@ -37,7 +37,7 @@ KindDecl Organization() {
         Date("ChamberOfCommerceDate", "KVKDATUM", "KvK-datum"),
     };
     kind.CodeLists = {{"CountryList", "Country"}, {"LanguageList", "Language"}};
-    kind.Collections = {{"Persons", "TPerson"}};
+    kind.Collections = {{"Persons", "TPerson", "CDRELATIE"}};
     return kind;
 }
 
@@ -47,8 +47,6 @@ KindDecl Person() {
     kind.Caption = "contactpersoon";
     kind.Table = "PERSOON";
     kind.Line = true;
-    kind.ParentColumn = "CDRELATIE";
-    kind.PositionColumn = "VOLGNR";
     kind.LineKey = "PersonNumber";
     kind.FreeFields = true;
     kind.Properties = {
@@ -77,6 +75,6 @@ KindDecl Person() {
 
 }  // namespace
 
-std::vector<KindDecl> OrganizationKinds() { return {Organization(), Person()}; }
+KindFamily OrganizationFamily() { return {{Organization(), Person()}, {}, {}}; }
 
 }  // namespace saldo::server

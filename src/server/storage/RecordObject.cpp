@@ -19,12 +19,6 @@ std::string Quoted(std::string_view text) {
     return quoted;
 }
 
-std::string Joined(const std::vector<std::string>& errors) {
-    std::string text;
-    for (const std::string& error : errors) text += (text.empty() ? "" : " ") + error;
-    return text;
-}
-
 // Database failures reach the caller as server errors with the database's text.
 template <typename Function>
 auto Translated(Function function) {
@@ -51,6 +45,7 @@ void RecordObject::ResetToNew() {
     }
     stored_ = false;
     storedKey_.reset();
+    storedSecondKey_.reset();
     position_ = 0;
     deleteMarked_ = false;
     links_.clear();
@@ -67,11 +62,24 @@ void RecordObject::Attach(Administration& administration) {
     administration_ = server;
 }
 
+bool RecordObject::IsAttached() const {
+    for (const RecordObject* object = this; object != nullptr; object = object->owner_) {
+        if (object->administration_ != nullptr) return true;
+    }
+    return false;
+}
+
 ServerAdministration& RecordObject::Server() {
     if (administration_ != nullptr) return *administration_;
     if (owner_ != nullptr) return owner_->Server();
     throw Error(Kind() + " is niet aan een administratie gekoppeld (Attach ontbreekt).");
 }
+
+const std::string& RecordObject::Table() const {
+    return collection_ != nullptr ? collection_->Table() : kind_.Decl.Table;
+}
+
+const std::string& RecordObject::FreeFieldTable() const { return Table(); }
 
 void RecordObject::Unknown(const std::string& what, std::string_view name) const {
     throw Error(Kind() + " kent geen " + what + " " + Quoted(name) + ".");
@@ -83,10 +91,11 @@ const PropertyDecl& RecordObject::RequireProperty(std::string_view name) const {
     return *property;
 }
 
-Variant RecordObject::get(std::string_view name) {
-    const PropertyDecl& property = RequireProperty(name);
-    return values_[static_cast<std::size_t>(&property - kind_.Decl.Properties.data())];
+std::size_t RecordObject::PropertyPosition(const PropertyDecl& property) const {
+    return static_cast<std::size_t>(&property - kind_.Decl.Properties.data());
 }
+
+Variant RecordObject::get(std::string_view name) { return values_[PropertyPosition(RequireProperty(name))]; }
 
 void RecordObject::set(std::string_view name, const Variant& value) {
     const PropertyDecl& property = RequireProperty(name);
@@ -96,7 +105,15 @@ void RecordObject::set(std::string_view name, const Variant& value) {
     } catch (const Error& error) {
         throw Error("Ongeldige waarde voor " + property.Caption + ": " + error.what());
     }
-    values_[static_cast<std::size_t>(&property - kind_.Decl.Properties.data())] = std::move(converted);
+    if (!property.RefersTo.empty() && !converted.IsEmpty() && IsAttached()) CheckReference(property, converted);
+    values_[PropertyPosition(property)] = std::move(converted);
+}
+
+void RecordObject::CheckReference(const PropertyDecl& property, const Variant& value) {
+    RecordObject referred(kind_.Owner->RequireKind(property.RefersTo), this);
+    if (!referred.Exists(value)) {
+        throw Error(Capitalised(referred.kind_.Decl.Caption) + " " + value.AsText() + " bestaat niet.");
+    }
 }
 
 const SubObjectDecl* RecordObject::FindSubObject(std::string_view name) const {
@@ -109,21 +126,50 @@ const SubObjectDecl* RecordObject::FindSubObject(std::string_view name) const {
 RecordObject& RecordObject::SubObject(const SubObjectDecl& decl) {
     auto found = subObjects_.find(decl.Name);
     if (found != subObjects_.end()) return *found->second;
-    auto sub = std::make_unique<RecordObject>(*Catalogue::Instance().FindKind(decl.Kind), this);
-    auto link = links_.find(decl.Column);
-    if (stored_ && link != links_.end() && link->second) {
-        Translated([&] { return sub->LoadByKey(*link->second); });
+    auto sub = std::make_unique<RecordObject>(kind_.Owner->RequireKind(decl.Kind), this);
+    if (!decl.Column.empty()) {
+        auto link = links_.find(decl.Column);
+        if (stored_ && link != links_.end() && link->second) {
+            Translated([&] { return sub->LoadByKey(*link->second, std::nullopt); });
+        }
     }
     return *subObjects_.emplace(decl.Name, std::move(sub)).first->second;
 }
 
-BusinessObject& RecordObject::Object(std::string_view name) {
+RecordObject& RecordObject::SubObjectNamed(std::string_view name) {
     const SubObjectDecl* decl = FindSubObject(name);
     if (decl == nullptr) Unknown("object", name);
     return SubObject(*decl);
 }
 
-BusinessObject* RecordObject::ObjectOrNull(std::string_view name) { return &Object(name); }
+BusinessObject& RecordObject::Object(std::string_view name) {
+    // A sub-object is made on first use, also an optional one (to be loaded
+    // by the caller); a selected line exists or not.
+    if (const SubObjectDecl* decl = FindSubObject(name)) return SubObject(*decl);
+    if (BusinessObject* object = ObjectOrNull(name)) return *object;
+    throw Error(Capitalised(kind_.Decl.Caption) + " heeft geen " + std::string(name) + ".");
+}
+
+BusinessObject* RecordObject::ObjectOrNull(std::string_view name) {
+    if (const SubObjectDecl* decl = FindSubObject(name)) {
+        if (decl->Optional && subObjects_.count(decl->Name) == 0) {
+            auto link = links_.find(decl->Column);
+            if (!stored_ || link == links_.end() || !link->second) return nullptr;
+        }
+        return &SubObject(*decl);
+    }
+    for (const SelectionDecl& selection : kind_.Decl.Selections) {
+        if (selection.Name != name) continue;
+        RecordLines& lines = LineCollectionNamed(selection.Collection);
+        const std::size_t flag = lines.LineKind().PropertyIndex.find(selection.Property)->second;
+        for (auto& line : lines.Visible()) {
+            const Variant& value = line->values_[flag];
+            if (!value.IsEmpty() && value.AsBoolean()) return line.get();
+        }
+        return nullptr;
+    }
+    Unknown("object", name);
+}
 
 CodeList& RecordObject::List(std::string_view name) {
     auto found = codeLists_.find(name);
@@ -137,17 +183,17 @@ CodeList& RecordObject::List(std::string_view name) {
     Unknown("codelijst", name);
 }
 
-RecordLines& RecordObject::Collection(const CollectionDecl& decl) {
+RecordLines& RecordObject::CollectionFor(const CollectionDecl& decl) {
     auto found = collections_.find(decl.Name);
     if (found != collections_.end()) return *found->second;
-    auto lines = std::make_unique<RecordLines>(*this, *Catalogue::Instance().FindKind(decl.Kind));
+    auto lines = std::make_unique<RecordLines>(*this, kind_.Owner->RequireKind(decl.Kind), decl);
     return *collections_.emplace(decl.Name, std::move(lines)).first->second;
 }
 
-LineCollection& RecordObject::Lines(std::string_view name) {
+RecordLines& RecordObject::LineCollectionNamed(std::string_view name) {
     for (const CollectionDecl& decl : kind_.Decl.Collections) {
         if (decl.Name == name) {
-            RecordLines& lines = Collection(decl);
+            RecordLines& lines = CollectionFor(decl);
             Translated([&] {
                 lines.Load();
                 return 0;
@@ -157,6 +203,8 @@ LineCollection& RecordObject::Lines(std::string_view name) {
     }
     Unknown("regelverzameling", name);
 }
+
+LineCollection& RecordObject::Lines(std::string_view name) { return LineCollectionNamed(name); }
 
 saldo::FreeFields& RecordObject::FreeFields() {
     if (!kind_.Decl.FreeFields) throw Error(Kind() + " heeft geen vrije velden.");
@@ -180,69 +228,16 @@ Variant RecordObject::Call(std::string_view method, const std::vector<Variant>& 
     return Translated([&] { return found->second(*this, arguments); });
 }
 
-void RecordObject::CollectErrors(std::vector<std::string>& errors, const std::string& prefix) {
-    ServerAdministration& server = Server();
-    const KindDecl& decl = kind_.Decl;
-    for (std::size_t i = 0; i < decl.Properties.size(); ++i) {
-        const PropertyDecl& property = decl.Properties[i];
-        const Variant& value = values_[i];
-        const bool isKey = !decl.Line && i == kind_.KeyIndex;
-        if (value.IsEmpty()) {
-            if (property.Required && !(isKey && decl.AutoNumber)) errors.push_back(prefix + property.Caption + " is verplicht.");
-            continue;
-        }
-        if (property.Type == ValueType::Text && property.Length > 0 &&
-            CharacterCount(value.AsText()) > static_cast<std::size_t>(property.Length)) {
-            errors.push_back(prefix + property.Caption + " is te lang (ten hoogste " + std::to_string(property.Length) +
-                             " tekens).");
-        }
-        if (!property.CodeTable.empty() && !server.FindCode(property.CodeTable, value.AsText())) {
-            const CodeTableDecl* table = Catalogue::Instance().FindCodeTable(property.CodeTable);
-            errors.push_back(prefix + "Onbekende " + table->Caption + " " + Quoted(value.AsText()) + ".");
-        }
-    }
-    if (!decl.Line) {
-        const PropertyDecl& key = kind_.KeyProperty();
-        const std::optional<std::string> keyText = ToStored(values_[kind_.KeyIndex], key.Type);
-        if (stored_ && keyText != storedKey_) {
-            errors.push_back(prefix + key.Caption + " van een bestaande " + decl.Caption + " kan niet gewijzigd worden.");
-        } else if (!stored_ && keyText && KeyInUse(*keyText)) {
-            errors.push_back(prefix + Capitalised(decl.Caption) + " met " + key.Caption + " " + *keyText + " bestaat al.");
-        }
-    }
-    for (const SubObjectDecl& sub : decl.SubObjects) {
-        // An owned part of a new record is checked (and made) always, one of a
-        // stored record only when it was touched.
-        if (!sub.Owned || (stored_ && subObjects_.count(sub.Name) == 0)) continue;
-        RecordObject& object = SubObject(sub);
-        object.CollectErrors(errors, prefix + Capitalised(object.kind_.Decl.Caption) + ": ");
-    }
-    for (auto& [name, lines] : collections_) {
-        const server::Kind& lineKind = lines->LineKind();
-        std::set<std::string> lineKeys;
-        int number = 0;
-        for (auto& line : lines->Visible()) {
-            ++number;
-            line->CollectErrors(errors, prefix + Capitalised(lineKind.Decl.Caption) + " " + std::to_string(number) + ": ");
-            if (lineKind.Decl.LineKey.empty()) continue;
-            const Variant& lineKey = line->values_[lineKind.LineKeyIndex];
-            if (!lineKey.IsEmpty() && !lineKeys.insert(lineKey.AsText()).second) {
-                errors.push_back(prefix + lineKind.Decl.Properties[lineKind.LineKeyIndex].Caption + " " +
-                                 lineKey.AsText() + " komt meer dan eens voor.");
-            }
-        }
-    }
+BusinessObject& RecordObject::CallObject(std::string_view method, const std::vector<Variant>& arguments) {
+    auto found = kind_.Decl.ObjectMethods.find(method);
+    if (found == kind_.Decl.ObjectMethods.end()) Unknown("methode", method);
+    BusinessObject* object = Translated([&] { return &found->second(*this, arguments); });
+    return *object;
 }
 
-bool RecordObject::Valid() { return ErrorText().empty(); }
-
-std::string RecordObject::ErrorText() {
-    std::vector<std::string> errors;
-    Translated([&] {
-        CollectErrors(errors, "");
-        return 0;
-    });
-    return Joined(errors);
+RecordObject& RecordObject::Keep(std::unique_ptr<RecordObject> object) {
+    kept_.push_back(std::move(object));
+    return *kept_.back();
 }
 
 }  // namespace saldo::server

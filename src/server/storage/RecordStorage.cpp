@@ -1,3 +1,5 @@
+// Records in SQL: reading by key, testing keys, storing a record with its
+// owned parts and lines in one transaction, and removing it.
 #include <algorithm>
 
 #include "db/Database.h"
@@ -39,45 +41,75 @@ void RollBack(db::Connection& connection) {
 
 }  // namespace
 
-std::vector<std::string> RecordObject::ColumnsToRead() {
-    std::vector<std::string> columns;
+const ServerAdministration::KindSql& RecordObject::Sql() {
+    if (!kind_.Stored()) throw Error(Kind() + " wordt niet opgeslagen.");
+    const void* cacheKey = collection_ != nullptr ? static_cast<const void*>(&collection_->Decl())
+                                                  : static_cast<const void*>(&kind_);
+    ServerAdministration::KindSql& sql = Server().SqlOf(cacheKey);
+    if (sql.Ready) return sql;
     const KindDecl& decl = kind_.Decl;
-    if (decl.Line) {
-        columns.push_back(decl.ParentColumn);
-        columns.push_back(decl.PositionColumn);
+    const std::string& table = Table();
+    sql.Columns.clear();
+    if (collection_ != nullptr) {
+        sql.Columns.push_back(collection_->Decl().ParentColumn);
+        if (!collection_->Decl().ParentLineColumn.empty()) sql.Columns.push_back(collection_->Decl().ParentLineColumn);
+        sql.PositionAt = sql.Columns.size();
+        sql.Columns.push_back(collection_->Decl().PositionColumn);
     }
-    for (const PropertyDecl& property : decl.Properties) columns.push_back(property.Column);
-    for (const SubObjectDecl& sub : decl.SubObjects) columns.push_back(sub.Column);
+    sql.PropertyColumns.clear();
+    for (const PropertyDecl& property : decl.Properties) {
+        sql.PropertyColumns.push_back(property.Column.empty() ? -1 : static_cast<int>(sql.Columns.size()));
+        if (!property.Column.empty()) sql.Columns.push_back(property.Column);
+    }
+    sql.LinkColumns.clear();
+    for (const SubObjectDecl& sub : decl.SubObjects) {
+        sql.LinkColumns.push_back(sub.Column.empty() ? -1 : static_cast<int>(sql.Columns.size()));
+        if (!sub.Column.empty()) sql.Columns.push_back(sub.Column);
+    }
+    sql.FreeFieldsFrom = sql.Columns.size();
     if (decl.FreeFields) {
-        for (const FreeFieldDefinition* field : Server().FreeFieldsOf(decl.Table)) columns.push_back(field->Column());
+        for (const FreeFieldDefinition* field : Server().FreeFieldsOf(table)) sql.Columns.push_back(field->Column());
     }
-    return columns;
+    if (collection_ != nullptr) {
+        const CollectionDecl& lines = collection_->Decl();
+        std::string where = lines.ParentColumn + " = :" + ParentParameter;
+        if (!lines.ParentLineColumn.empty()) where += " AND " + lines.ParentLineColumn + " = :" + ParentLineParameter;
+        sql.SelectLines = "SELECT " + Join(sql.Columns) + " FROM " + table + " WHERE " + where + " ORDER BY " +
+                          lines.PositionColumn;
+        sql.HighestPosition = "SELECT MAX(" + lines.PositionColumn + ") AS HOOGSTE FROM " + table + " WHERE " + where;
+    } else if (kind_.IsRecord()) {
+        std::string where = kind_.KeyProperty().Column + " = :" + KeyParameter;
+        if (kind_.HasSecondKey()) where += " AND " + kind_.SecondKeyProperty().Column + " = :" + SecondKeyParameter;
+        sql.SelectByKey = "SELECT " + Join(sql.Columns) + " FROM " + table + " WHERE " + where;
+        sql.KeyInUse = "SELECT " + kind_.KeyProperty().Column + " FROM " + table + " WHERE " + where;
+    }
+    sql.Ready = true;
+    return sql;
 }
 
-void RecordObject::Load(const std::vector<std::string>& columns, const StoredRow& row) {
+void RecordObject::Load(const StoredRow& row) {
+    const ServerAdministration::KindSql& sql = Sql();
     ResetToNew();
     const KindDecl& decl = kind_.Decl;
-    // The layout of ColumnsToRead: parent and position of a line, the
-    // properties, the sub-objects' links, the free fields.
-    const std::size_t properties = decl.Line ? 2 : 0;
-    const std::size_t links = properties + decl.Properties.size();
     for (std::size_t i = 0; i < decl.Properties.size(); ++i) {
-        values_[i] = FromStored(row[properties + i], decl.Properties[i].Type);
+        const int column = sql.PropertyColumns[i];
+        values_[i] = column < 0 ? Variant() : FromStored(row[static_cast<std::size_t>(column)], decl.Properties[i].Type);
     }
-    for (std::size_t i = 0; i < decl.SubObjects.size(); ++i) links_[decl.SubObjects[i].Column] = row[links + i];
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-        if (columns[i].rfind("VV", 0) == 0) freeValues_[columns[i]] = row[i];
+    for (std::size_t i = 0; i < decl.SubObjects.size(); ++i) {
+        const int column = sql.LinkColumns[i];
+        if (column >= 0) links_[decl.SubObjects[i].Column] = row[static_cast<std::size_t>(column)];
     }
-    if (decl.Line) {
-        position_ = Variant(row[1].value_or("0")).AsInteger();
+    for (std::size_t i = sql.FreeFieldsFrom; i < sql.Columns.size(); ++i) freeValues_[sql.Columns[i]] = row[i];
+    if (collection_ != nullptr) {
+        position_ = Variant(row[sql.PositionAt].value_or("0")).AsInteger();
     } else {
-        storedKey_ = row[properties + kind_.KeyIndex];
+        storedKey_ = row[static_cast<std::size_t>(sql.PropertyColumns[kind_.KeyIndex])];
+        if (kind_.HasSecondKey()) storedSecondKey_ = row[static_cast<std::size_t>(sql.PropertyColumns[kind_.SecondKeyIndex])];
     }
     stored_ = true;
 }
 
-std::optional<std::string> RecordObject::KeyText(const Variant& key) const {
-    const PropertyDecl& property = kind_.KeyProperty();
+std::optional<std::string> RecordObject::KeyText(const Variant& key, const PropertyDecl& property) const {
     try {
         return ToStored(ToPropertyType(key, property.Type), property.Type);
     } catch (const Error&) {
@@ -85,38 +117,41 @@ std::optional<std::string> RecordObject::KeyText(const Variant& key) const {
     }
 }
 
-const ServerAdministration::KindSql& RecordObject::Sql() {
-    ServerAdministration::KindSql& sql = Server().SqlOf(kind_);
-    if (!sql.Ready) {
-        sql.Columns = ColumnsToRead();
-        if (!kind_.Decl.Line) {
-            const std::string& table = kind_.Decl.Table;
-            const std::string& key = kind_.KeyProperty().Column;
-            sql.SelectByKey = "SELECT " + Join(sql.Columns) + " FROM " + table + " WHERE " + key + " = :" + KeyParameter;
-            sql.KeyInUse = "SELECT " + key + " FROM " + table + " WHERE " + key + " = :" + KeyParameter;
-        }
-        sql.Ready = true;
-    }
-    return sql;
+// The stored text of the second key part: of `second` when given, else of
+// the object's own value (for a new object: the declared default).
+std::optional<std::string> RecordObject::SecondKeyText(const Variant* second) const {
+    if (!kind_.HasSecondKey()) return std::nullopt;
+    const PropertyDecl& property = kind_.SecondKeyProperty();
+    if (second != nullptr) return KeyText(*second, property);
+    const Variant& own = values_[kind_.SecondKeyIndex];
+    if (!own.IsEmpty()) return ToStored(own, property.Type);
+    return property.Default.empty() ? std::nullopt : std::optional<std::string>(property.Default);
 }
 
-bool RecordObject::LoadByKey(const std::string& keyText) {
+bool RecordObject::LoadByKey(const std::string& keyText, const std::optional<std::string>& secondText) {
     const ServerAdministration::KindSql& sql = Sql();
     db::Query& query = Server().Sql();
     query.SetSQL(sql.SelectByKey);
     query.SetParameter(KeyParameter, keyText);
+    if (kind_.HasSecondKey()) {
+        query.SetParameter(SecondKeyParameter, secondText ? secondText : SecondKeyText(nullptr));
+    }
     query.Open();
-    if (query.Eof()) return false;
+    if (query.Eof()) {
+        query.Close();
+        return false;
+    }
     const StoredRow row = ReadRow(query, sql.Columns);
     query.Close();
-    Load(sql.Columns, row);
+    Load(row);
     return true;
 }
 
-bool RecordObject::KeyInUse(const std::string& keyText) {
+bool RecordObject::KeyInUse(const std::string& keyText, const std::optional<std::string>& secondText) {
     db::Query& query = Server().Sql();
     query.SetSQL(Sql().KeyInUse);
     query.SetParameter(KeyParameter, keyText);
+    if (kind_.HasSecondKey()) query.SetParameter(SecondKeyParameter, secondText);
     query.Open();
     const bool found = !query.Eof();
     query.Close();
@@ -143,28 +178,39 @@ std::optional<std::string> RecordObject::StoredValue(std::size_t index) {
 }
 
 void RecordObject::Retrieve(const Variant& key) {
-    if (kind_.Decl.Line) throw Error(Kind() + " wordt opgehaald met het record waar het bij hoort.");
+    if (!kind_.IsRecord()) throw Error(Kind() + " wordt opgehaald met het record waar het bij hoort.");
     Server();
-    const std::optional<std::string> keyText = KeyText(key);
+    const std::optional<std::string> keyText = KeyText(key, kind_.KeyProperty());
     bool found = false;
     try {
-        found = keyText && LoadByKey(*keyText);
+        found = keyText && LoadByKey(*keyText, std::nullopt);
     } catch (const db::Error& error) {
         throw Error(std::string("Databasefout: ") + error.what());
     }
     if (!found) throw Error(Capitalised(kind_.Decl.Caption) + " " + key.AsText() + " bestaat niet.");
 }
 
-void RecordObject::Retrieve(const Variant&, const Variant&) {
-    throw Error(Kind() + " heeft een sleutel uit één deel.");
+void RecordObject::Retrieve(const Variant& key, const Variant& second) {
+    if (!kind_.IsRecord()) throw Error(Kind() + " wordt opgehaald met het record waar het bij hoort.");
+    if (!kind_.HasSecondKey()) throw Error(Kind() + " heeft een sleutel uit één deel.");
+    Server();
+    const std::optional<std::string> keyText = KeyText(key, kind_.KeyProperty());
+    const std::optional<std::string> secondText = SecondKeyText(&second);
+    bool found = false;
+    try {
+        found = keyText && secondText && LoadByKey(*keyText, secondText);
+    } catch (const db::Error& error) {
+        throw Error(std::string("Databasefout: ") + error.what());
+    }
+    if (!found) throw Error(Capitalised(kind_.Decl.Caption) + " " + key.AsText() + " bestaat niet.");
 }
 
 bool RecordObject::Exists(const Variant& key) {
-    if (kind_.Decl.Line) throw Error(Kind() + " wordt opgehaald met het record waar het bij hoort.");
+    if (!kind_.IsRecord()) throw Error(Kind() + " wordt opgehaald met het record waar het bij hoort.");
     Server();
-    const std::optional<std::string> keyText = KeyText(key);
+    const std::optional<std::string> keyText = KeyText(key, kind_.KeyProperty());
     try {
-        return keyText && KeyInUse(*keyText);
+        return keyText && KeyInUse(*keyText, SecondKeyText(nullptr));
     } catch (const db::Error& error) {
         throw Error(std::string("Databasefout: ") + error.what());
     }
@@ -172,9 +218,11 @@ bool RecordObject::Exists(const Variant& key) {
 
 std::string RecordObject::Store(AfterCommit& after) {
     const KindDecl& decl = kind_.Decl;
+    if (decl.Hooks.BeforeStore) decl.Hooks.BeforeStore(*this);
     // Owned sub-objects first: their keys go into this record's columns.
     std::map<std::string, std::optional<std::string>> links = links_;
     for (const SubObjectDecl& sub : decl.SubObjects) {
+        if (sub.Column.empty()) continue;
         auto existing = subObjects_.find(sub.Name);
         if (sub.Owned) {
             if (stored_ && existing == subObjects_.end()) continue;  // untouched
@@ -183,23 +231,31 @@ std::string RecordObject::Store(AfterCommit& after) {
             links[sub.Column] = existing->second->storedKey_;
         }
     }
+    const bool secondKey = kind_.HasSecondKey();
     Columns columns;
     for (std::size_t i = 0; i < decl.Properties.size(); ++i) {
-        if (i != kind_.KeyIndex) columns.emplace_back(decl.Properties[i].Column, StoredValue(i));
+        if (decl.Properties[i].Column.empty() || i == kind_.KeyIndex || (secondKey && i == kind_.SecondKeyIndex)) continue;
+        columns.emplace_back(decl.Properties[i].Column, StoredValue(i));
     }
-    for (const SubObjectDecl& sub : decl.SubObjects) columns.emplace_back(sub.Column, links[sub.Column]);
+    for (const SubObjectDecl& sub : decl.SubObjects) {
+        if (!sub.Column.empty()) columns.emplace_back(sub.Column, links[sub.Column]);
+    }
     for (const std::string& column : freeChanged_) columns.emplace_back(column, freeValues_[column]);
 
     db::Query& query = Server().Sql();
     const std::string& keyColumn = kind_.KeyProperty().Column;
     std::string keyText;
+    std::optional<std::string> secondText;
     if (stored_) {
         keyText = *storedKey_;
+        secondText = storedSecondKey_;
         if (!columns.empty()) {
-            query.SetSQL("UPDATE " + decl.Table + " SET " + Assignments(columns) + " WHERE " + keyColumn + " = :" +
-                         KeyParameter);
+            std::string where = keyColumn + " = :" + KeyParameter;
+            if (secondKey) where += " AND " + kind_.SecondKeyProperty().Column + " = :" + SecondKeyParameter;
+            query.SetSQL("UPDATE " + decl.Table + " SET " + Assignments(columns) + " WHERE " + where);
             Bind(query, columns);
             query.SetParameter(KeyParameter, keyText);
+            if (secondKey) query.SetParameter(SecondKeyParameter, secondText);
             if (query.Execute() != 1) {
                 throw Error(Capitalised(decl.Caption) + " " + keyText + " is intussen verwijderd of gewijzigd.");
             }
@@ -207,13 +263,19 @@ std::string RecordObject::Store(AfterCommit& after) {
     } else {
         std::optional<std::string> given = StoredValue(kind_.KeyIndex);
         keyText = given ? *given : NextNumber();
+        if (secondKey) {
+            secondText = SecondKeyText(nullptr);
+            columns.emplace(columns.begin(), kind_.SecondKeyProperty().Column, secondText);
+        }
         columns.emplace(columns.begin(), keyColumn, keyText);
         query.SetSQL(InsertSql(decl.Table, columns));
         Bind(query, columns);
         query.Execute();
-        after.push_back([this, keyText] {
+        after.push_back([this, keyText, secondText, secondKey] {
             values_[kind_.KeyIndex] = FromStored(keyText, kind_.KeyProperty().Type);
+            if (secondKey) values_[kind_.SecondKeyIndex] = FromStored(secondText, kind_.SecondKeyProperty().Type);
             storedKey_ = keyText;
+            storedSecondKey_ = secondText;
             stored_ = true;
         });
     }
@@ -221,7 +283,11 @@ std::string RecordObject::Store(AfterCommit& after) {
         links_ = links;
         freeChanged_.clear();
     });
-    StoreLines(keyText, after);
+    // Hooks and lines see the key as stored.
+    storedKey_ = keyText;
+    storedSecondKey_ = secondText;
+    StoreLines(keyText, std::nullopt, after);
+    if (decl.Hooks.AfterStore) decl.Hooks.AfterStore(*this);
     return keyText;
 }
 
@@ -229,6 +295,7 @@ void RecordObject::Remove(AfterCommit& after) {
     const KindDecl& decl = kind_.Decl;
     const std::string keyText = *storedKey_;
     db::Query& query = Server().Sql();
+    if (decl.Hooks.BeforeRemove) decl.Hooks.BeforeRemove(*this);
     for (const DependentDecl& dependent : kind_.Dependents) {
         query.SetSQL("SELECT " + dependent.Column + " FROM " + dependent.Table + " WHERE " + dependent.Column + " = :" +
                      KeyParameter);
@@ -243,52 +310,79 @@ void RecordObject::Remove(AfterCommit& after) {
         }
     }
     for (const CollectionDecl& collection : decl.Collections) {
-        const KindDecl& lineDecl = Catalogue::Instance().FindKind(collection.Kind)->Decl;
-        query.SetSQL("DELETE FROM " + lineDecl.Table + " WHERE " + lineDecl.ParentColumn + " = :" + KeyParameter);
+        const server::Kind& lineKind = kind_.Owner->RequireKind(collection.Kind);
+        for (const CollectionDecl& nested : lineKind.Decl.Collections) {
+            query.SetSQL("DELETE FROM " + kind_.Owner->LineTable(nested) + " WHERE " + nested.ParentColumn + " = :" +
+                         KeyParameter);
+            query.SetParameter(KeyParameter, keyText);
+            query.Execute();
+        }
+        query.SetSQL("DELETE FROM " + kind_.Owner->LineTable(collection) + " WHERE " + collection.ParentColumn + " = :" +
+                     KeyParameter);
         query.SetParameter(KeyParameter, keyText);
         query.Execute();
     }
-    query.SetSQL("DELETE FROM " + decl.Table + " WHERE " + kind_.KeyProperty().Column + " = :" + KeyParameter);
+    std::string where = kind_.KeyProperty().Column + " = :" + KeyParameter;
+    if (kind_.HasSecondKey()) where += " AND " + kind_.SecondKeyProperty().Column + " = :" + SecondKeyParameter;
+    query.SetSQL("DELETE FROM " + decl.Table + " WHERE " + where);
     query.SetParameter(KeyParameter, keyText);
+    if (kind_.HasSecondKey()) query.SetParameter(SecondKeyParameter, storedSecondKey_);
     if (query.Execute() != 1) throw Error(Capitalised(decl.Caption) + " " + keyText + " is intussen al verwijderd.");
     after.push_back([this] {
         stored_ = false;
+        removed_ = true;
         storedKey_.reset();
+        storedSecondKey_.reset();
         deleteMarked_ = false;
     });
 }
 
-void RecordObject::Update() {
-    if (kind_.Decl.Line) {
-        throw Error(Capitalised(kind_.Decl.Caption) + " wordt opgeslagen met het record waar het bij hoort.");
-    }
-    ServerAdministration& server = Server();
-    if (!deleteMarked_) {
-        const std::string errors = ErrorText();
-        if (!errors.empty()) throw Error(errors);
-    }
-    db::Connection& connection = server.Connection();
+void RecordObject::InTransaction(const std::function<void(AfterCommit&)>& work, const std::string& failure) {
+    db::Connection& connection = Server().Connection();
     AfterCommit after;
+    // What Store sets early for hooks and lines is put back when it fails.
+    const std::optional<std::string> key = storedKey_;
+    const std::optional<std::string> secondKey = storedSecondKey_;
     try {
         connection.Begin();
     } catch (const db::Error& error) {
         throw Error(std::string("Databasefout: ") + error.what());
     }
     try {
-        if (deleteMarked_) {
-            Remove(after);
-        } else {
-            Store(after);
-        }
+        work(after);
         connection.Commit();
     } catch (const db::Error& error) {
         RollBack(connection);
-        throw Error("De " + kind_.Decl.Caption + " kan niet opgeslagen worden: " + error.what());
+        storedKey_ = key;
+        storedSecondKey_ = secondKey;
+        throw Error(failure + error.what());
     } catch (...) {
         RollBack(connection);
+        storedKey_ = key;
+        storedSecondKey_ = secondKey;
         throw;
     }
     for (auto& action : after) action();
+}
+
+void RecordObject::Update() {
+    if (!kind_.IsRecord()) {
+        if (!kind_.Stored()) throw Error(Capitalised(kind_.Decl.Caption) + " wordt niet opgeslagen.");
+        throw Error(Capitalised(kind_.Decl.Caption) + " wordt opgeslagen met het record waar het bij hoort.");
+    }
+    if (!deleteMarked_) {
+        const std::string errors = ErrorText();
+        if (!errors.empty()) throw Error(errors);
+    }
+    InTransaction(
+        [this](AfterCommit& after) {
+            if (deleteMarked_) {
+                Remove(after);
+            } else {
+                Store(after);
+            }
+        },
+        "De " + kind_.Decl.Caption + " kan niet opgeslagen worden: ");
 }
 
 void RecordObject::Delete() {
@@ -298,6 +392,10 @@ void RecordObject::Delete() {
     }
     if (!stored_) throw Error("Er is geen opgehaalde " + kind_.Decl.Caption + " om te verwijderen.");
     deleteMarked_ = true;
+    if (deleteAtOnce_) {
+        InTransaction([this](AfterCommit& after) { Remove(after); },
+                      "De " + kind_.Decl.Caption + " kan niet verwijderd worden: ");
+    }
 }
 
 }  // namespace saldo::server

@@ -41,8 +41,21 @@ std::string KeyType(const Kind& kind) {
     return SqlType(key.Type, key.Length);
 }
 
-std::vector<TableDefinition> DeclaredTables() {
-    const Catalogue& catalogue = Catalogue::Instance();
+void AddProperties(TableDefinition& table, const Kind& kind, const Catalogue& catalogue) {
+    for (const PropertyDecl& property : kind.Decl.Properties) {
+        if (property.Column.empty()) continue;
+        table.Add(property.Column, SqlType(property.Type, property.Length));
+        if (!property.RefersTo.empty()) table.Indexed.push_back(property.Column);
+    }
+    for (const PropertyDecl& column : kind.Decl.TableOnly) table.Add(column.Column, SqlType(column.Type, column.Length));
+    for (const SubObjectDecl& sub : kind.Decl.SubObjects) {
+        if (sub.Column.empty()) continue;
+        table.Add(sub.Column, KeyType(*catalogue.FindKind(sub.Kind)));
+        table.Indexed.push_back(sub.Column);
+    }
+}
+
+std::vector<TableDefinition> DeclaredTables(const Catalogue& catalogue) {
     std::vector<TableDefinition> tables;
     TableDefinition& definitions = TableFor(tables, "VELDENDEFINITIES");
     definitions.Add("NAAM", "VARCHAR(30) NOT NULL");
@@ -55,30 +68,42 @@ std::vector<TableDefinition> DeclaredTables() {
         TableDefinition& table = TableFor(tables, code.Table);
         table.Add("CODE", "VARCHAR(20) NOT NULL");
         table.Add("OMSCHRIJVING", "VARCHAR(100)");
+        for (const PropertyDecl& column : code.Columns) table.Add(column.Column, SqlType(column.Type, column.Length));
         table.PrimaryKey = {"CODE"};
     }
     for (const Kind& kind : catalogue.Kinds()) {
+        if (!kind.IsRecord()) continue;
         const KindDecl& decl = kind.Decl;
         TableDefinition& table = TableFor(tables, decl.Table);
-        if (!decl.Line) {
-            table.Add(kind.KeyProperty().Column, KeyType(kind) + " NOT NULL");
-            table.PrimaryKey = {kind.KeyProperty().Column};
+        table.Add(kind.KeyProperty().Column, KeyType(kind) + " NOT NULL");
+        table.PrimaryKey = {kind.KeyProperty().Column};
+        if (kind.HasSecondKey()) {
+            const PropertyDecl& second = kind.SecondKeyProperty();
+            table.Add(second.Column, SqlType(second.Type, second.Length) + " NOT NULL");
+            table.PrimaryKey.push_back(second.Column);
         }
-        for (const PropertyDecl& property : decl.Properties) table.Add(property.Column, SqlType(property.Type, property.Length));
-        for (const PropertyDecl& column : decl.TableOnly) table.Add(column.Column, SqlType(column.Type, column.Length));
-        for (const SubObjectDecl& sub : decl.SubObjects) {
-            table.Add(sub.Column, KeyType(*catalogue.FindKind(sub.Kind)));
-            table.Indexed.push_back(sub.Column);
-        }
+        AddProperties(table, kind, catalogue);
+        // Lines, and lines of lines, keyed by this record's key.
         for (const CollectionDecl& collection : decl.Collections) {
             const Kind& line = *catalogue.FindKind(collection.Kind);
-            TableDefinition& lines = TableFor(tables, line.Decl.Table);
-            lines.Add(line.Decl.ParentColumn, KeyType(kind) + " NOT NULL");
-            lines.Add(line.Decl.PositionColumn, "INTEGER NOT NULL");
-            lines.PrimaryKey = {line.Decl.ParentColumn, line.Decl.PositionColumn};
+            TableDefinition& lines = TableFor(tables, catalogue.LineTable(collection));
+            lines.Add(collection.ParentColumn, KeyType(kind) + " NOT NULL");
+            lines.Add(collection.PositionColumn, "INTEGER NOT NULL");
+            lines.PrimaryKey = {collection.ParentColumn, collection.PositionColumn};
+            AddProperties(lines, line, catalogue);
+            for (const CollectionDecl& nestedCollection : line.Decl.Collections) {
+                const Kind& nestedLine = *catalogue.FindKind(nestedCollection.Kind);
+                TableDefinition& nested = TableFor(tables, catalogue.LineTable(nestedCollection));
+                nested.Add(nestedCollection.ParentColumn, KeyType(kind) + " NOT NULL");
+                nested.Add(nestedCollection.ParentLineColumn, "INTEGER NOT NULL");
+                nested.Add(nestedCollection.PositionColumn, "INTEGER NOT NULL");
+                nested.PrimaryKey = {nestedCollection.ParentColumn, nestedCollection.ParentLineColumn,
+                                     nestedCollection.PositionColumn};
+                AddProperties(nested, nestedLine, catalogue);
+            }
         }
     }
-    // Line tables list the parent columns first; move them to the front.
+    // Key columns first.
     for (TableDefinition& table : tables) {
         std::stable_partition(table.Columns.begin(), table.Columns.end(), [&](const ColumnDefinition& column) {
             return std::find(table.PrimaryKey.begin(), table.PrimaryKey.end(), column.Name) != table.PrimaryKey.end();
@@ -114,15 +139,18 @@ void AddMissingColumn(db::Connection& connection, const std::string& table, std:
 
 }  // namespace
 
-void EnsureAdministrationSchema(db::Connection& connection) {
-    for (const TableDefinition& table : DeclaredTables()) {
+void EnsureAdministrationSchema(db::Connection& connection, const Catalogue& catalogue) {
+    for (const TableDefinition& table : DeclaredTables(catalogue)) {
         std::vector<std::string> columns;
         for (const ColumnDefinition& column : table.Columns) columns.push_back(column.Name + " " + column.Type);
         if (!table.PrimaryKey.empty()) columns.push_back("PRIMARY KEY (" + Join(table.PrimaryKey, ", ") + ")");
         connection.Execute("CREATE TABLE IF NOT EXISTS " + table.Name + " (" + Join(columns, ", ") + ")");
         std::set<std::string> existing = ExistingColumns(connection, table.Name);
         for (const ColumnDefinition& column : table.Columns) AddMissingColumn(connection, table.Name, existing, column.Name, column.Type);
-        for (const std::string& column : table.Indexed) {
+        std::vector<std::string> indexed = table.Indexed;
+        std::sort(indexed.begin(), indexed.end());
+        indexed.erase(std::unique(indexed.begin(), indexed.end()), indexed.end());
+        for (const std::string& column : indexed) {
             connection.Execute("CREATE INDEX IF NOT EXISTS IX_" + table.Name + "_" + column + " ON " + table.Name + " (" +
                                column + ")");
         }
@@ -133,7 +161,7 @@ void EnsureAdministrationSchema(db::Connection& connection) {
     for (const FreeFieldDefinition& field : fields) tables.push_back(field.Table);
     std::sort(tables.begin(), tables.end());
     tables.erase(std::unique(tables.begin(), tables.end()), tables.end());
-    const std::vector<std::string> allowed = Catalogue::Instance().FreeFieldTables();
+    const std::vector<std::string> allowed = catalogue.FreeFieldTables();
     for (const std::string& table : tables) {
         if (std::find(allowed.begin(), allowed.end(), table) == allowed.end()) continue;
         std::set<std::string> existing = ExistingColumns(connection, table);
@@ -145,19 +173,28 @@ void EnsureAdministrationSchema(db::Connection& connection) {
     }
 }
 
-void FillDemonstrationCodes(db::Connection& connection) {
+void FillDemonstrationCodes(db::Connection& connection, const Catalogue& catalogue) {
     db::Query query(connection);
-    for (const CodeTableDecl& table : Catalogue::Instance().CodeTables()) {
-        for (const auto& [code, description] : table.Demonstration) {
+    for (const CodeTableDecl& table : catalogue.CodeTables()) {
+        std::string columns = "CODE, OMSCHRIJVING";
+        std::string values = ":CODE, :OMSCHRIJVING";
+        for (const PropertyDecl& column : table.Columns) {
+            columns += ", " + column.Column;
+            values += ", :" + column.Column;
+        }
+        for (const std::vector<std::string>& row : table.Demonstration) {
             query.SetSQL("SELECT CODE FROM " + table.Table + " WHERE CODE = :CODE");
-            query.SetParameter("CODE", code);
+            query.SetParameter("CODE", row[0]);
             query.Open();
             const bool present = !query.Eof();
             query.Close();
             if (present) continue;
-            query.SetSQL("INSERT INTO " + table.Table + " (CODE, OMSCHRIJVING) VALUES (:CODE, :OMSCHRIJVING)");
-            query.SetParameter("CODE", code);
-            query.SetParameter("OMSCHRIJVING", description);
+            query.SetSQL("INSERT INTO " + table.Table + " (" + columns + ") VALUES (" + values + ")");
+            query.SetParameter("CODE", row[0]);
+            query.SetParameter("OMSCHRIJVING", row[1]);
+            for (std::size_t i = 0; i < table.Columns.size(); ++i) {
+                query.SetParameter(table.Columns[i].Column, row[2 + i].empty() ? std::nullopt : std::optional(row[2 + i]));
+            }
             query.Execute();
         }
     }
@@ -189,8 +226,8 @@ std::vector<FreeFieldDefinition> ReadFreeFieldDefinitions(db::Connection& connec
     return fields;
 }
 
-void AddFreeField(db::Connection& connection, const FreeFieldDefinition& field) {
-    const std::vector<std::string> tables = Catalogue::Instance().FreeFieldTables();
+void AddFreeField(db::Connection& connection, const FreeFieldDefinition& field, const Catalogue& catalogue) {
+    const std::vector<std::string> tables = catalogue.FreeFieldTables();
     if (std::find(tables.begin(), tables.end(), field.Table) == tables.end()) {
         throw Error("Tabel " + field.Table + " heeft geen vrije velden. Mogelijk: " + Join(tables, ", ") + ".");
     }

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "server/Catalogue.h"
 #include "server/storage/FreeFieldDefinition.h"
 
 namespace db {
@@ -16,10 +17,10 @@ namespace saldo::server {
 
 // Creates the missing tables, columns (free-field columns included) and
 // indexes. Throws db::Error on a database failure.
-void EnsureAdministrationSchema(db::Connection& connection);
+void EnsureAdministrationSchema(db::Connection& connection, const Catalogue& catalogue = Catalogue::Instance());
 
 // Adds the demonstration codes that are not there yet.
-void FillDemonstrationCodes(db::Connection& connection);
+void FillDemonstrationCodes(db::Connection& connection, const Catalogue& catalogue = Catalogue::Instance());
 
 std::vector<FreeFieldDefinition> ReadFreeFieldDefinitions(db::Connection& connection);
 
@@ -27,6 +28,7 @@ std::vector<FreeFieldDefinition> ReadFreeFieldDefinitions(db::Connection& connec
 // carries free fields) and that the field is new; then records it in
 // VELDENDEFINITIES and adds its column, in one transaction. Throws
 // saldo::Error with a Dutch text when refused.
-void AddFreeField(db::Connection& connection, const FreeFieldDefinition& field);
+void AddFreeField(db::Connection& connection, const FreeFieldDefinition& field,
+                  const Catalogue& catalogue = Catalogue::Instance());
 
 }  // namespace saldo::server

@@ -16,6 +16,8 @@ namespace saldo::server::sql {
 inline const char* const KeyParameter = "SLEUTEL__";
 inline const char* const ParentParameter = "OUDER__";
 inline const char* const PositionParameter = "POSITIE__";
+inline const char* const SecondKeyParameter = "SLEUTEL2__";
+inline const char* const ParentLineParameter = "OUDERREGEL__";
 
 // Column -> value to write (nullopt is NULL); each is bound as ":" + column.
 using Columns = std::vector<std::pair<std::string, std::optional<std::string>>>;
