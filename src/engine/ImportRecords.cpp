@@ -107,6 +107,13 @@ std::string_view TSourceGrid::Cell(int col, int row) const {
 
 void TSourceGrid::SetCell(int col, int row, std::string_view text) {
     if (col < 0 || row < 0 || col >= cols_ || row >= rows_) return;
+    // A text of the grid itself would move when the block grows or is
+    // compacted below.
+    std::string own;
+    if (!text.empty() && text.data() >= text_.data() && text.data() < text_.data() + text_.size()) {
+        own.assign(text);
+        text = own;
+    }
     Span& span = cells_[static_cast<std::size_t>(row) * cols_ + col];
     unused_ += span.Length;
     span = Span{};
@@ -119,15 +126,10 @@ void TSourceGrid::SetCell(int col, int row, std::string_view text) {
             throw std::length_error("De cellen van het bronbestand bevatten samen te veel tekst.");
         }
     }
-    // `text` may point into the block itself; its offset survives a growth.
     const std::size_t offset = text_.size();
-    if (text.data() >= text_.data() && text.data() < text_.data() + text_.size()) {
-        const std::size_t from = static_cast<std::size_t>(text.data() - text_.data());
-        text_.append(text_, from, text.size());
-    } else {
-        text_.append(text);
-    }
-    span = Span{static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(text.size())};
+    text_.append(text);
+    cells_[static_cast<std::size_t>(row) * cols_ + col] =
+        Span{static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(text.size())};
 }
 
 void TSourceGrid::AdoptText(std::string text) {
