@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "saldo/Saldo.h"
 #include "server/administration/Config.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
