@@ -1,7 +1,7 @@
 # The two commands of the README:
 #   make demo    sets everything up and runs a real import into the embedded administration
 #   make check   sets everything up and runs all tests (built with sanitizers)
-# Further: make bench, make fuzz.
+# Further: make screenshots, make bench, make fuzz.
 
 BUILD ?= build
 CHECK_DIR := $(BUILD)/check
@@ -9,7 +9,7 @@ RELEASE_DIR := $(BUILD)/release
 FUZZ_DIR := $(BUILD)/fuzz
 JOBS ?= $(shell nproc)
 
-.PHONY: check demo deps release bench fuzz clean
+.PHONY: check demo deps release bench fuzz screenshots clean
 
 deps:
 	scripts/install-deps
@@ -18,6 +18,12 @@ check: deps
 	cmake -S . -B $(CHECK_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRUGWERK_SANITIZE=ON
 	cmake --build $(CHECK_DIR) -j $(JOBS)
 	cd $(CHECK_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# The window in each phase and each dialog as PNG files in $(CHECK_DIR)/screenshots
+# (on Xvfb when xvfb-run is there; make check takes them too).
+screenshots: deps
+	cmake -S . -B $(CHECK_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRUGWERK_SANITIZE=ON
+	cmake --build $(CHECK_DIR) -j $(JOBS) --target screenshots
 
 release: deps
 	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRUGWERK_TESTS=OFF -DBRUGWERK_BENCH=ON

@@ -30,6 +30,11 @@ set_target_properties(soci::soci PROPERTIES
     INTERFACE_INCLUDE_DIRECTORIES "${SOCI_INCLUDE_DIR};${SOCI_INCLUDE_DIR}/soci;/usr/include/postgresql"
     INTERFACE_LINK_LIBRARIES "${SOCI_SQLITE3_LIBRARY};${SOCI_POSTGRESQL_LIBRARY};${SOCI_ODBC_LIBRARY};${SOCI_CORE_LIBRARY};PkgConfig::SQLITE3;PkgConfig::LIBPQ;${CMAKE_DL_LIBS}")
 
+# Qt 6 for the window front end (and only for it).
+find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets)
+if(BRUGWERK_TESTS)
+    find_package(Qt6 REQUIRED COMPONENTS Test)
+endif()
 if(BRUGWERK_TESTS)
     find_package(GTest REQUIRED)
 endif()

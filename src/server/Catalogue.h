@@ -38,27 +38,27 @@ enum class FilterComparison {
 };
 
 struct PropertyDecl {
-    std::string Name;          // as the contract names it, e.g. "SearchName"
+    std::string Name{};          // as the contract names it, e.g. "SearchName"
     // The column of the kind's table (of the filtered table, for a filter
     // kind); empty for a property that lives in the object only.
-    std::string Column;
+    std::string Column{};
     ValueType Type = ValueType::Text;
     int Length = 0;            // text: the most characters it takes
     bool Required = false;
-    std::string CodeTable;     // the code table its values come from, or empty
+    std::string CodeTable{};     // the code table its values come from, or empty
     // The record kind whose key the value is, or empty. Setting an unknown
     // key throws at once (when the object is attached), Valid refuses it, and
     // the referred record cannot be deleted while this column names it.
-    std::string RefersTo;
-    std::string Caption;       // Dutch, for messages: "Zoeknaam"
-    std::string Default;       // stored text of a new record when never set
+    std::string RefersTo{};
+    std::string Caption{};       // Dutch, for messages: "Zoeknaam"
+    std::string Default{};       // stored text of a new record when never set
     FilterComparison Comparison = FilterComparison::None;
 };
 
 // A code list belongs to one property and uses that property's code table.
 struct CodeListDecl {
-    std::string Name;          // "CountryList"
-    std::string Property;      // "Country"
+    std::string Name{};          // "CountryList"
+    std::string Property{};      // "Country"
 };
 
 // A record object reached from another one by name.
@@ -70,9 +70,9 @@ struct CodeListDecl {
 //  - Without Column: an object of its own that the owner only hands out
 //    (a journal's new transaction, say); it is stored by its own Update.
 struct SubObjectDecl {
-    std::string Name;          // "Organization"
-    std::string Kind;          // "TOrganization"
-    std::string Column;        // column of the owner's table holding its key
+    std::string Name{};          // "Organization"
+    std::string Kind{};          // "TOrganization"
+    std::string Column{};        // column of the owner's table holding its key
     bool Owned = true;
     bool Required = false;
     bool Optional = false;
@@ -85,28 +85,28 @@ struct SubObjectDecl {
 // record's key in ParentColumn and their parent line's number in
 // ParentLineColumn; deeper nesting is not offered.
 struct CollectionDecl {
-    std::string Name;          // "Persons"
-    std::string Kind;          // a line kind, e.g. "TPerson"
-    std::string ParentColumn;  // "CDRELATIE"
+    std::string Name{};          // "Persons"
+    std::string Kind{};          // a line kind, e.g. "TPerson"
+    std::string ParentColumn{};  // "CDRELATIE"
     std::string PositionColumn = "VOLGNR";
-    std::string Table;         // empty: the line kind's table
-    std::string ParentLineColumn;  // lines of a line only
+    std::string Table{};         // empty: the line kind's table
+    std::string ParentLineColumn{};  // lines of a line only
 };
 
 // A line of a collection chosen by a rule: the first line whose boolean
 // property is true ("the preferred supplier", or none).
 struct SelectionDecl {
-    std::string Name;          // "PreferredSupplier"
-    std::string Collection;    // "Suppliers"
-    std::string Property;      // "Preferred"
+    std::string Name{};          // "PreferredSupplier"
+    std::string Collection{};    // "Suppliers"
+    std::string Property{};      // "Preferred"
 };
 
 // Another table whose rows refer to a record of this kind; the record cannot
 // be deleted while such rows exist. References through sub-objects,
 // RefersTo properties and linked lines are found by the catalogue itself.
 struct DependentDecl {
-    std::string Table;
-    std::string Column;
+    std::string Table{};
+    std::string Column{};
 };
 
 // The rules of a kind that are code, not declarations. Each runs inside the
@@ -127,60 +127,60 @@ using MethodFunction = std::function<Variant(RecordObject&, const std::vector<Va
 using ObjectMethodFunction = std::function<BusinessObject&(RecordObject&, const std::vector<Variant>&)>;
 
 struct KindDecl {
-    std::string Name;          // "TOrganization"
-    std::string Caption;       // Dutch, for messages: "relatie"
+    std::string Name{};          // "TOrganization"
+    std::string Caption{};       // Dutch, for messages: "relatie"
     // The table; empty for a kind that is never stored (a filter, a journal
     // that hands out transactions).
-    std::string Table;
-    std::string Key;           // key property; empty for line kinds and kinds without table
+    std::string Table{};
+    std::string Key{};           // key property; empty for line kinds and kinds without table
     // Second key part (products: the article number and a second part);
     // Retrieve and Exists with one part use its Default.
-    std::string SecondKey;
+    std::string SecondKey{};
     bool AutoNumber = false;   // integer key: the next free number when not set
     // Line kinds live in a collection of a parent record.
     bool Line = false;
-    std::string LineKey;       // property unique within the parent; numbered when empty
+    std::string LineKey{};       // property unique within the parent; numbered when empty
     bool FreeFields = false;   // free fields are "VV" columns of Table
-    std::vector<PropertyDecl> Properties;
+    std::vector<PropertyDecl> Properties{};
     // Columns of Table that the object does not offer (written by direct SQL).
-    std::vector<PropertyDecl> TableOnly;
-    std::vector<CodeListDecl> CodeLists;
-    std::vector<SubObjectDecl> SubObjects;
-    std::vector<CollectionDecl> Collections;
-    std::vector<SelectionDecl> Selections;
-    std::vector<DependentDecl> Dependents;
-    KindHooks Hooks;
+    std::vector<PropertyDecl> TableOnly{};
+    std::vector<CodeListDecl> CodeLists{};
+    std::vector<SubObjectDecl> SubObjects{};
+    std::vector<CollectionDecl> Collections{};
+    std::vector<SelectionDecl> Selections{};
+    std::vector<DependentDecl> Dependents{};
+    KindHooks Hooks{};
     // Operations offered through Call and CallObject.
-    std::map<std::string, MethodFunction, std::less<>> Methods;
-    std::map<std::string, ObjectMethodFunction, std::less<>> ObjectMethods;
+    std::map<std::string, MethodFunction, std::less<>> Methods{};
+    std::map<std::string, ObjectMethodFunction, std::less<>> ObjectMethods{};
 };
 
 struct CodeTableDecl {
-    std::string Table;         // "LAND"
-    std::string Caption;       // Dutch, for messages: "landcode"
+    std::string Table{};         // "LAND"
+    std::string Caption{};       // Dutch, for messages: "landcode"
     // Columns besides CODE and OMSCHRIJVING (a VAT code's percentage, say).
-    std::vector<PropertyDecl> Columns;
+    std::vector<PropertyDecl> Columns{};
     // Rows a new demonstration administration gets: code, description, then
     // one stored text per column of Columns.
-    std::vector<std::vector<std::string>> Demonstration;
+    std::vector<std::vector<std::string>> Demonstration{};
 };
 
 // A collection of records reached from the administration
 // (Administration::Collection), restricted by the properties of a filter
 // kind whose Comparison is set.
 struct AdministrationCollectionDecl {
-    std::string Name;          // "SpecPrices"
-    std::string Kind;          // record kind of the items
-    std::string FilterKind;    // kind without table; empty: no filter
+    std::string Name{};          // "SpecPrices"
+    std::string Kind{};          // record kind of the items
+    std::string FilterKind{};    // kind without table; empty: no filter
     // Delete on an item removes it at once (no Update needed).
     bool DeleteAtOnce = false;
 };
 
 // The declarations of one family of kinds (one file of src/server/kinds/).
 struct KindFamily {
-    std::vector<KindDecl> Kinds;
-    std::vector<CodeTableDecl> CodeTables;
-    std::vector<AdministrationCollectionDecl> AdministrationCollections;
+    std::vector<KindDecl> Kinds{};
+    std::vector<CodeTableDecl> CodeTables{};
+    std::vector<AdministrationCollectionDecl> AdministrationCollections{};
 };
 
 // A declared kind with its look-ups prepared.
