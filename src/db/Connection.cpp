@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <mutex>
+#include <sstream>
 #include <soci/postgresql/soci-postgresql.h>
 #include <soci/soci.h>
 #include <soci/sqlite3/soci-sqlite3.h>
@@ -26,39 +27,56 @@ void RegisterBackends() {
     });
 }
 
+// The text before "://" must name a backend that is linked in; the library
+// would say so in English. The string itself is not repeated: it may hold a
+// password.
+void CheckBackendName(const std::string& connectionString) {
+    const std::size_t end = connectionString.find("://");
+    const std::string name = end == std::string::npos ? std::string() : connectionString.substr(0, end);
+    if (name != "sqlite3" && name != "postgresql" && name != "odbc") {
+        throw Error("De verbindingsreeks noemt geen bekende soort database: ze moet beginnen met sqlite3://, "
+                    "postgresql:// of odbc://.");
+    }
+}
+
 }  // namespace
 
 std::optional<std::string> SqliteDatabaseFile(const std::string& connectionString) {
     static constexpr std::string_view prefix = "sqlite3://";
     if (connectionString.compare(0, prefix.size(), prefix) != 0) return std::nullopt;
+    // Read exactly as SOCI's SQLite backend reads it (SOCI 4.0), so that the
+    // file found here is the file that opening will use: "key=value" pairs
+    // split at blanks; a value starting with '"' runs to the next '"' after a
+    // blank, or ends with its own last '"'; without "db" or "dbname" the
+    // whole text is the file.
     const std::string rest = connectionString.substr(prefix.size());
-    if (rest.find('=') == std::string::npos) return rest;
-
-    std::size_t pos = 0;
-    while (pos < rest.size()) {
-        while (pos < rest.size() && rest[pos] == ' ') ++pos;
-        const std::size_t equals = rest.find('=', pos);
-        if (equals == std::string::npos) break;
-        const std::string key = rest.substr(pos, equals - pos);
-        pos = equals + 1;
+    std::string file = rest;
+    std::istringstream in(rest);
+    while (!in.eof() && rest.find('=') != std::string::npos) {
+        std::string key;
         std::string value;
-        if (pos < rest.size() && (rest[pos] == '"' || rest[pos] == '\'')) {
-            const char quote = rest[pos];
-            const std::size_t close = rest.find(quote, pos + 1);
-            value = rest.substr(pos + 1, close == std::string::npos ? std::string::npos : close - pos - 1);
-            pos = close == std::string::npos ? rest.size() : close + 1;
-        } else {
-            const std::size_t blank = rest.find(' ', pos);
-            value = rest.substr(pos, blank == std::string::npos ? std::string::npos : blank - pos);
-            pos = blank == std::string::npos ? rest.size() : blank;
+        std::getline(in, key, '=');
+        std::getline(in, value, ' ');
+        if (!value.empty() && value[0] == '"') {
+            std::string quoted = value.substr(1);
+            if (!quoted.empty() && quoted.back() == '"') {
+                quoted.pop_back();
+            } else {
+                std::getline(in, value, '"');
+                quoted += " " + value;
+                std::string after;
+                std::getline(in, after, ' ');
+            }
+            value = quoted;
         }
-        if (key == "db" || key == "dbname") return value;
+        if (key == "db" || key == "dbname") file = value;
     }
-    return std::nullopt;
+    return file;
 }
 
 Connection::Connection(const std::string& connectionString, OpenMode mode) : connectionString_(connectionString) {
     RegisterBackends();
+    CheckBackendName(connectionString);
     if (mode == OpenMode::Existing) {
         if (std::optional<std::string> file = SqliteDatabaseFile(connectionString);
             file && file->rfind(":memory:", 0) != 0 && !std::filesystem::exists(*file)) {
@@ -68,7 +86,7 @@ Connection::Connection(const std::string& connectionString, OpenMode mode) : con
     try {
         session_ = std::make_unique<soci::session>(connectionString);
     } catch (const std::exception& error) {
-        throw Error(error.what());
+        throw Error(std::string("De verbinding met de database kan niet gemaakt worden: ") + error.what());
     }
     if (BackendName() == "sqlite3") {
         // Waits for another writer instead of failing at once; WAL lets

@@ -27,9 +27,11 @@ public:
 // NORMAL: a crash never corrupts the database, and a committed transaction
 // can only be lost together with the machine) with a busy timeout of a few
 // seconds. Not copyable; closes on destruction.
-// The database file an "sqlite3://" connection string names ("db=..." or
-// "dbname=...", quoted with ' or " when it holds blanks, or the whole rest
-// when it names no parameter); nothing for other backends.
+// The database file an "sqlite3://" connection string names, read exactly as
+// the SQLite backend reads it: "db=..." or "dbname=...", in double quotes when
+// it holds blanks (single quotes are no quotes there), or the whole rest when
+// it names neither; nothing for other backends. A path that a connection
+// string cannot hold shows here as a different path.
 std::optional<std::string> SqliteDatabaseFile(const std::string& connectionString);
 
 class Connection {

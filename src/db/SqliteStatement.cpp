@@ -90,12 +90,16 @@ private:
             Reset();
             return false;
         }
-        std::string message = sqlite_api::sqlite3_errmsg(handle_);
+        std::string message =
+            SqliteErrorText(sqlite_api::sqlite3_extended_errcode(handle_), sqlite_api::sqlite3_errmsg(handle_));
         Reset();
         throw Error(message);
     }
 
-    [[noreturn]] void Fail() { throw Error(sqlite_api::sqlite3_errmsg(handle_)); }
+    [[noreturn]] void Fail() {
+        throw Error(
+            SqliteErrorText(sqlite_api::sqlite3_extended_errcode(handle_), sqlite_api::sqlite3_errmsg(handle_)));
+    }
 
     sqlite_api::sqlite3* handle_;
     sqlite_api::sqlite3_stmt* statement_ = nullptr;
@@ -114,7 +118,7 @@ void ExecuteSqlite(soci::session& session, const std::string& sql) {
     if (sqlite_api::sqlite3_exec(handle, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
         std::string text = message != nullptr ? message : sqlite_api::sqlite3_errmsg(handle);
         sqlite_api::sqlite3_free(message);
-        throw Error(text);
+        throw Error(SqliteErrorText(sqlite_api::sqlite3_extended_errcode(handle), text));
     }
 }
 

@@ -59,4 +59,10 @@ std::unique_ptr<Statement> PrepareSoci(soci::session& session, const ParsedSql& 
 // SQLite statements run directly on the handle (transactions, pragmas).
 void ExecuteSqlite(soci::session& session, const std::string& sql);
 
+// The text of a failure with SQLite (extended) result code `code`: a Dutch
+// sentence saying what it means, followed by SQLite's own (English) text
+// between parentheses, e.g. "De database is alleen-lezen (attempt to write a
+// readonly database).". The text a trigger raises is kept as it is.
+std::string SqliteErrorText(int code, const std::string& libraryText);
+
 }  // namespace db::detail

@@ -2,6 +2,8 @@
 
 #include "engine/ImportError.h"
 
+#include <new>
+
 namespace brugwerk {
 
 namespace {
@@ -13,6 +15,8 @@ constexpr const char* MandatoryFieldMessage = "Verplicht veld: %s is niet gevuld
 // std::exception); the row still fails instead of ending the run.
 constexpr const char* UnknownErrorMessage = "Er is een onbekende fout opgetreden.";
 constexpr const char* NoRunDataMessage = "Er zijn geen importgegevens beschikbaar voor deze import.";
+// The library's own text would be "std::bad_alloc".
+constexpr const char* OutOfMemoryMessage = "Er is onvoldoende geheugen om deze regel te verwerken.";
 
 }  // namespace
 
@@ -38,6 +42,9 @@ void TImport::ProcessRow(int row, TImportResult& result) {
             case ActionDeleteExisting: DeleteExisting(row, result); break;
             default: throw ImportError(InvalidActionMessage);
         }
+    } catch (const std::bad_alloc&) {
+        result.Success = false;
+        result.Message = OutOfMemoryMessage;
     } catch (const std::exception& error) {
         result.Success = false;
         result.Message = error.what();

@@ -83,7 +83,7 @@ std::string TImportDataHelper::Value(const std::string& field, int row) const {
     // cell reads as empty text.
     const int index = *source.column;
     if (index < -1 || index >= grid_->ColCount()) return {};
-    return grid_->Cell(index + 1, static_cast<int>(gridRow));
+    return std::string(grid_->Cell(index + 1, static_cast<int>(gridRow)));
 }
 
 bool TImportDataHelper::IsEmpty(const std::string& field, int row) const {

@@ -37,6 +37,7 @@ constexpr const char* ModeNotFound =
 constexpr const char* ConnectFailed =
     "Verbinden met Saldo is mislukt. Mogelijk zijn gebruikersnaam en wachtwoord niet goed ingesteld. "
     "U kunt dit configureren in het Instellingen venster.";
+constexpr const char* ConnectFailedBecause = "Verbinden met Saldo is mislukt: ";
 
 // Sends the run's lines to the log object of the run data, or to the log
 // table when there is none.
@@ -123,8 +124,13 @@ void RunWithAdministration(const TImportData& data, TImport& importObject,
 
     try {
         administration.Open(state.administrationCode, state.userName, state.password);
-    } catch (const std::exception&) {
+    } catch (const saldo::LogOnError&) {
         log.Line(LogFout, ConnectFailed);
+        return;
+    } catch (const std::exception& error) {
+        // Not the log-on: the server says what did fail (a database that
+        // does not exist, a configuration it cannot read, ...).
+        log.Line(LogFout, std::string(ConnectFailedBecause) + error.what());
         return;
     }
     importObject.SetAdministration(&administration);

@@ -22,11 +22,6 @@ std::string Cut(std::string text, std::size_t length) {
     return text;
 }
 
-const std::string& EmptyText() {
-    static const std::string empty;
-    return empty;
-}
-
 }  // namespace
 
 std::string_view ActionCaption(int action) {
@@ -91,13 +86,12 @@ void TSourceGrid::SetSize(int cols, int rows) {
         rows_ = rows;
         return;
     }
-    std::vector<std::string> cells(static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows));
+    std::vector<Span> cells(static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows));
     int keepCols = std::min(cols, cols_);
     int keepRows = std::min(rows, rows_);
     for (int r = 0; r < keepRows; ++r) {
         for (int c = 0; c < keepCols; ++c) {
-            cells[static_cast<std::size_t>(r) * cols + c] =
-                std::move(cells_[static_cast<std::size_t>(r) * cols_ + c]);
+            cells[static_cast<std::size_t>(r) * cols + c] = cells_[static_cast<std::size_t>(r) * cols_ + c];
         }
     }
     cells_ = std::move(cells);
@@ -105,14 +99,80 @@ void TSourceGrid::SetSize(int cols, int rows) {
     rows_ = rows;
 }
 
-const std::string& TSourceGrid::Cell(int col, int row) const {
-    if (col < 0 || row < 0 || col >= cols_ || row >= rows_) return EmptyText();
-    return cells_[static_cast<std::size_t>(row) * cols_ + col];
+std::string_view TSourceGrid::Cell(int col, int row) const {
+    if (col < 0 || row < 0 || col >= cols_ || row >= rows_) return {};
+    const Span span = cells_[static_cast<std::size_t>(row) * cols_ + col];
+    return std::string_view(text_).substr(span.Offset, span.Length);
 }
 
-void TSourceGrid::SetCell(int col, int row, std::string text) {
+void TSourceGrid::SetCell(int col, int row, std::string_view text) {
     if (col < 0 || row < 0 || col >= cols_ || row >= rows_) return;
-    cells_[static_cast<std::size_t>(row) * cols_ + col] = std::move(text);
+    // A text of the grid itself would move when the block grows or is
+    // compacted below.
+    std::string own;
+    if (!text.empty() && text.data() >= text_.data() && text.data() < text_.data() + text_.size()) {
+        own.assign(text);
+        text = own;
+    }
+    Span& span = cells_[static_cast<std::size_t>(row) * cols_ + col];
+    unused_ += span.Length;
+    span = Span{};
+    if (text.empty()) return;
+    // Overwritten texts stay in the block until they are half of it.
+    if (unused_ > (1u << 20) && unused_ > text_.size() / 2) Compact();
+    if (text.size() > MaxText - text_.size()) {
+        Compact();
+        if (text.size() > MaxText - text_.size()) {
+            throw std::length_error("De cellen van het bronbestand bevatten samen te veel tekst.");
+        }
+    }
+    const std::size_t offset = text_.size();
+    text_.append(text);
+    cells_[static_cast<std::size_t>(row) * cols_ + col] =
+        Span{static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(text.size())};
+}
+
+void TSourceGrid::AdoptText(std::string text) {
+    if (text.size() > MaxText) {
+        throw std::length_error("De cellen van het bronbestand bevatten samen te veel tekst.");
+    }
+    std::fill(cells_.begin(), cells_.end(), Span{});
+    text_ = std::move(text);
+    // Counted as in use: the reader is about to place its cells.
+    unused_ = 0;
+}
+
+void TSourceGrid::PlaceCell(int col, int row, std::size_t offset, std::size_t length) {
+    if (col < 0 || row < 0 || col >= cols_ || row >= rows_) return;
+    if (offset > text_.size() || length > text_.size() - offset) {
+        throw std::out_of_range("source grid: span outside its text");
+    }
+    Span& span = cells_[static_cast<std::size_t>(row) * cols_ + col];
+    unused_ += span.Length;
+    span = Span{static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(length)};
+}
+
+void TSourceGrid::Clear() {
+    cols_ = 0;
+    rows_ = 0;
+    cells_ = {};
+    text_ = {};
+    unused_ = 0;
+}
+
+void TSourceGrid::Compact() {
+    std::string text;
+    for (Span& span : cells_) {
+        if (span.Length == 0) {
+            span = Span{};
+            continue;
+        }
+        const std::size_t offset = text.size();
+        text.append(text_, span.Offset, span.Length);
+        span.Offset = static_cast<std::uint32_t>(offset);
+    }
+    text_ = std::move(text);
+    unused_ = 0;
 }
 
 }  // namespace brugwerk

@@ -126,8 +126,15 @@ private:
 // column 1 on, column 0 the row numbers from row 1 on; source row r, column
 // index c sits at (column c + 1, row r). Cells are addressed column first.
 // A cell outside the filled area reads as empty text.
+//
+// A sheet of a million rows must fit, so a cell costs 8 bytes besides its
+// text: the texts of all cells lie one after another in one block, and a
+// cell is where its text starts there and how long it is. The block holds at
+// most MaxText bytes.
 class TSourceGrid {
 public:
+    static constexpr std::size_t MaxText = 0xFFFFFFFFu;
+
     int ColCount() const { return cols_; }
     int RowCount() const { return rows_; }
 
@@ -136,16 +143,34 @@ public:
     void SetRowCount(int rows) { SetSize(cols_, rows); }
     void SetColCount(int cols) { SetSize(cols, rows_); }
 
-    const std::string& Cell(int col, int row) const;
-    // Writing outside the grid is ignored.
-    void SetCell(int col, int row, std::string text);
+    // The cell's text. The view is valid until the grid is next changed.
+    std::string_view Cell(int col, int row) const;
+    // Writing outside the grid is ignored. Throws std::length_error when the
+    // texts of all cells would pass MaxText bytes.
+    void SetCell(int col, int row, std::string_view text);
 
-    void Clear() { SetSize(0, 0); }
+    // For readers that gather the texts of many cells before the grid's size
+    // is known: the grid takes `text` as its block of texts (every cell
+    // becomes empty), and PlaceCell points a cell at `length` bytes of that
+    // block from `offset`. Throws std::length_error past MaxText, and
+    // std::out_of_range for a span outside the block.
+    void AdoptText(std::string text);
+    void PlaceCell(int col, int row, std::size_t offset, std::size_t length);
+
+    void Clear();
 
 private:
+    struct Span {
+        std::uint32_t Offset = 0;
+        std::uint32_t Length = 0;
+    };
+    void Compact();
+
     int cols_ = 0;
     int rows_ = 0;
-    std::vector<std::string> cells_;   // row-major
+    std::vector<Span> cells_;   // row-major
+    std::string text_;
+    std::size_t unused_ = 0;    // bytes of text_ that no cell points at any more
 };
 
 // Everything a run needs, assembled by a front end.

@@ -1,11 +1,16 @@
 #include "engine/LogManager.h"
 
+#include "base/AtomicFile.h"
 #include "base/Folders.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <ctime>
 #include <iostream>
 #include <stdexcept>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace brugwerk {
 
@@ -42,9 +47,32 @@ std::string RowLine(std::string_view kind, std::string_view text, int row) {
     line += ": Regel ";
     line += std::to_string(row);
     line += ": ";
-    line += text;
+    line += TLogManager::LineText(text);
     return line;
 }
+
+// Where character number `characters` starts in UTF-8 text; the text's size
+// when it has fewer. Characters are counted by the bytes that start them.
+std::size_t CharacterOffset(std::string_view text, std::size_t characters) {
+    std::size_t count = 0;
+    for (std::size_t pos = 0; pos < text.size(); ++pos) {
+        if ((static_cast<std::uint8_t>(text[pos]) & 0xC0) != 0x80) {
+            if (count == characters) return pos;
+            ++count;
+        }
+    }
+    return text.size();
+}
+
+std::size_t Characters(std::string_view text) {
+    std::size_t count = 0;
+    for (char c : text) count += (static_cast<std::uint8_t>(c) & 0xC0) != 0x80;
+    return count;
+}
+
+// Invocations that start within one second share the second in their file
+// names; this many may do so.
+constexpr int MaxLogsPerSecond = 1000;
 
 }  // namespace
 
@@ -65,29 +93,70 @@ TLogManager::TLogManager()
 
 TLogManager::TLogManager(const std::filesystem::path& folder,
                          std::chrono::system_clock::time_point created, std::ostream& console)
-    : fileName_(folder / LogFileName(created)), console_(console) {
-    file_.open(fileName_, std::ios::binary | std::ios::trunc);
-    if (!file_.is_open()) {
-        throw std::runtime_error("Het logbestand kan niet aangemaakt worden: " + fileName_.string());
+    : console_(console) {
+    // Created exclusively: a log that another invocation is writing, or one
+    // that a user keeps, is never emptied.
+    int error = 0;
+    for (int sequence = 1; sequence <= MaxLogsPerSecond; ++sequence) {
+        fileName_ = folder / LogFileName(created, sequence);
+        file_ = ::open(fileName_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (file_ >= 0) return;
+        error = errno;
+        if (error != EEXIST) break;
     }
+    throw std::runtime_error("Het logbestand kan niet aangemaakt worden: " + fileName_.string() + " (" +
+                             base::SystemErrorText(error) + ").");
 }
 
-TLogManager::~TLogManager() { file_.close(); }
+TLogManager::~TLogManager() {
+    if (file_ >= 0) ::close(file_);
+}
 
-std::string TLogManager::LogFileName(std::chrono::system_clock::time_point time) {
+std::string TLogManager::LogFileName(std::chrono::system_clock::time_point time, int sequence) {
     std::time_t seconds = std::chrono::system_clock::to_time_t(time);
     std::tm local{};
     localtime_r(&seconds, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%d-%m-%Y_%H-%M-%S", &local);
-    return std::string("Importrun_log_") + stamp + ".txt";
+    std::string name = std::string("Importrun_log_") + stamp;
+    if (sequence > 1) name += "_" + std::to_string(sequence);
+    return name + ".txt";
+}
+
+std::string TLogManager::LineText(std::string_view text) {
+    std::string line;
+    const std::size_t characters = Characters(text);
+    if (characters <= MaxLineCharacters) {
+        line.assign(text);
+    } else {
+        // The end of a message often says what was wrong ("... niet
+        // gevonden."); both ends stay.
+        constexpr std::size_t Tail = MaxLineCharacters / 4;
+        constexpr std::size_t Head = MaxLineCharacters - Tail;
+        const std::size_t headEnd = CharacterOffset(text, Head);
+        const std::size_t tailStart = CharacterOffset(text, characters - Tail);
+        line.assign(text.substr(0, headEnd));
+        line += " [... " + std::to_string(characters - Head - Tail) + " tekens weggelaten ...] ";
+        line.append(text.substr(tailStart));
+    }
+    for (char& c : line) {
+        const auto byte = static_cast<std::uint8_t>(c);
+        if (byte < 0x20 || byte == 0x7F) c = ' ';
+    }
+    return line;
 }
 
 void TLogManager::WriteLine(const std::string& line) {
-    file_ << line << "\r\n";
-    file_.flush();
-    if (!file_.good()) {
-        throw std::runtime_error("Het logbestand kan niet geschreven worden: " + fileName_.string());
+    const std::string bytes = line + "\r\n";
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t count = ::write(file_, bytes.data() + written, bytes.size() - written);
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) {
+            throw std::runtime_error("Het logbestand kan niet geschreven worden: " + fileName_.string() + " (" +
+                                     base::SystemErrorText(count < 0 ? errno : ENOSPC) + ").");
+        }
+        written += static_cast<std::size_t>(count);
     }
     console_ << line << '\n';
     console_.flush();
@@ -99,7 +168,12 @@ void TLogManager::WriteLine(const std::string& line) {
 void TLogManager::Log(std::string_view kind, std::string_view text) {
     std::string line(kind);
     line += ": ";
-    line += text;
+    line += LineText(text);
+    if (kind == LogFout) {
+        constexpr std::size_t KeptErrors = 20;
+        if (plainErrors_.size() < KeptErrors) plainErrors_.push_back(LineText(text));
+        ++plainErrorCount_;
+    }
     WriteLine(line);
 }
 

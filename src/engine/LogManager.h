@@ -2,11 +2,17 @@
 // text file "Importrun_log_dd-mm-yyyy_hh-nn-ss.txt" in the application-data
 // folder and echoes every line to standard output. The window creates none;
 // runs then append to the log table, which the window shows as a grid.
+//
+// A log line is one line whatever the message holds: control characters
+// (line breaks, NUL) become blanks, and a message longer than
+// MaxLineCharacters keeps its beginning and its end around a note of how
+// much was left out, so that a huge cell value quoted in a message cannot
+// blow up the log.
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
-#include <fstream>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -49,9 +55,14 @@ private:
 
 class TLogManager {
 public:
-    // Creates (or empties) the log file in the application-data folder, named
-    // after the current local time. Throws std::runtime_error (Dutch text)
-    // when the file cannot be created.
+    // Longest message text written to the file and the console, in characters.
+    static constexpr std::size_t MaxLineCharacters = 2000;
+
+    // Creates the log file in the application-data folder, named after the
+    // current local time. The file is created new, never opened over an
+    // existing one: when a log of the same second exists (another invocation
+    // started in that second), the name gets "_2", "_3", ... before ".txt".
+    // Throws std::runtime_error (Dutch text) when no file can be created.
     TLogManager();
     // The same in `folder`, named after `created`, echoing to `console`
     // (which must outlive the object).
@@ -69,6 +80,17 @@ public:
     // kind + ": Regel " + row + ": " + text, likewise.
     void LogRow(std::string_view kind, std::string_view text, int row);
 
+    // The texts of the "Fout" lines logged without a row number: errors that
+    // ended an invocation or kept a file or run from being done, as opposed
+    // to failed rows. In logging order; at most the first few are kept, the
+    // count is complete.
+    const std::vector<std::string>& PlainErrors() const { return plainErrors_; }
+    std::size_t PlainErrorCount() const { return plainErrorCount_; }
+
+    // The text as a log line holds it: control characters become blanks and
+    // a text past MaxLineCharacters is shortened in the middle.
+    static std::string LineText(std::string_view text);
+
     // The log table of the window; when none is set, a table of the class's
     // own is used. The caller keeps ownership of `table`.
     static void SetLogTable(TLogTable* table);
@@ -76,15 +98,18 @@ public:
     static void LogToTable(std::string_view kind, std::string_view text);
     static void LogRowToTable(std::string_view kind, std::string_view text, int row);
 
-    // "Importrun_log_" + dd-mm-yyyy_hh-nn-ss of `time` in local time + ".txt".
-    static std::string LogFileName(std::chrono::system_clock::time_point time);
+    // "Importrun_log_" + dd-mm-yyyy_hh-nn-ss of `time` in local time + ".txt";
+    // with `sequence` above 1 "_" + sequence goes before ".txt".
+    static std::string LogFileName(std::chrono::system_clock::time_point time, int sequence = 1);
 
 private:
     void WriteLine(const std::string& line);
 
     std::filesystem::path fileName_;
-    std::ofstream file_;
+    int file_ = -1;
     std::ostream& console_;
+    std::vector<std::string> plainErrors_;
+    std::size_t plainErrorCount_ = 0;
 };
 
 }  // namespace brugwerk

@@ -38,6 +38,23 @@ std::string Windows1252ToUtf8(std::string_view text) {
     return out;
 }
 
+std::string Utf8OrWindows1252ToUtf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 8);
+    for (std::size_t pos = 0; pos < text.size();) {
+        char32_t code = 0;
+        const std::size_t length = DecodeUtf8(text, pos, code);
+        if (length > 0) {
+            out.append(text.substr(pos, length));
+            pos += length;
+        } else {
+            out += Windows1252ToUtf8(text.substr(pos, 1));
+            ++pos;
+        }
+    }
+    return out;
+}
+
 std::string Utf8ToWindows1252(std::string_view text) {
     std::string out;
     out.reserve(text.size());

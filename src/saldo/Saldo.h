@@ -35,6 +35,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Open refused the user name or the password: the one failure of Open that
+// the log-on settings mend. Every other failure of Open is a plain Error
+// that says its own cause.
+class LogOnError : public Error {
+public:
+    using Error::Error;
+};
+
 // An amount as a 64-bit count of ten-thousandths (four decimals).
 struct Currency {
     std::int64_t TenThousandths = 0;

@@ -1,5 +1,6 @@
 #include "sources/FileParser.h"
 
+#include "base/Text.h"
 #include "engine/UserInterface.h"
 #include "sources/CellText.h"
 #include "sources/text/CsvReader.h"
@@ -62,15 +63,11 @@ void LoadWorkbook(TSourceGrid& grid, const std::string& fileName, int sheetNumbe
 }  // namespace
 
 bool TFileParser::IsExcelFile(const std::string& fileName) {
-    std::string lower = fileName;
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return lower.find(".xls") != std::string::npos;
+    return base::LowerCaseAZ(fileName).find(".xls") != std::string::npos;
 }
 
 bool TFileParser::IsCsvFile(const std::string& fileName) {
-    return fileName.find(".csv") != std::string::npos;
+    return base::LowerCaseAZ(fileName).find(".csv") != std::string::npos;
 }
 
 bool TFileParser::IsExcelInstalled() { return true; }
@@ -90,7 +87,8 @@ std::vector<std::string> TFileParser::ListWorksheets(const std::string& fileName
 void TFileParser::LoadFile(TSourceGrid& grid, const std::string& fileName, bool filterBlankRows,
                            int sheetOrDelimiter, const TMode& mode, const TColumnLetters& letters,
                            std::vector<std::string>* columnList, TProgressBar* progressBar,
-                           std::string_view decimalSeparator, const TReadLimits& limits) {
+                           std::string_view decimalSeparator, const TReadLimits& limits,
+                           std::vector<TSourceWarning>* warnings) {
     if (progressBar != nullptr) {
         std::error_code error;
         if (!std::filesystem::is_regular_file(fileName, error)) {
@@ -103,7 +101,7 @@ void TFileParser::LoadFile(TSourceGrid& grid, const std::string& fileName, bool 
                      progressBar, DecimalSeparatorOf(decimalSeparator), limits);
     } else if (IsCsvFile(fileName)) {
         int columns = mode.Fields.empty() ? ColumnsWithoutMode : static_cast<int>(mode.Fields.size());
-        LoadCsvFile(grid, fileName, sheetOrDelimiter, columns, letters, columnList, limits);
+        LoadCsvFile(grid, fileName, sheetOrDelimiter, columns, letters, columnList, limits, warnings);
     } else if (progressBar != nullptr) {
         ShowMessage("Het opgegeven bronbestand heeft een onbekend bestandsformaat.");
     }

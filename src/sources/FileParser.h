@@ -12,6 +12,7 @@
 #include "engine/ColumnLetters.h"
 #include "engine/ImportRecords.h"
 #include "sources/ReadLimits.h"
+#include "sources/SourceFileError.h"
 
 #include <string>
 #include <string_view>
@@ -29,8 +30,8 @@ public:
     // "data.xls.csv" count).
     static bool IsExcelFile(const std::string& fileName);
 
-    // The name contains ".csv" anywhere, case-sensitively: "DATA.CSV" does
-    // not count.
+    // The name contains ".csv" anywhere, without regard to case: a file
+    // "DATA.CSV" is read like "data.csv" (IsExcelFile is asked first).
     static bool IsCsvFile(const std::string& fileName);
 
     // Always true: the workbook reader is part of the program.
@@ -57,7 +58,8 @@ public:
     //    apply.
     //  - `columnList` (may be null) gets the letters of the labelled columns
     //    appended. `decimalSeparator` is the reading setting (its first
-    //    character counts; empty: the system's, '.').
+    //    character counts; empty: the system's, '.'). `warnings` (may be
+    //    null) gets what the reader noticed without refusing the file.
     // Throws SourceFileError with the Dutch reason when the file cannot be
     // read (damaged, not what its name says, worksheet out of range, past
     // the limits); the grid may then be partly filled.
@@ -65,7 +67,8 @@ public:
                          int sheetOrDelimiter, const TMode& mode, const TColumnLetters& letters,
                          std::vector<std::string>* columnList, TProgressBar* progressBar,
                          std::string_view decimalSeparator = {},
-                         const TReadLimits& limits = TReadLimits());
+                         const TReadLimits& limits = TReadLimits(),
+                         std::vector<TSourceWarning>* warnings = nullptr);
 };
 
 }  // namespace brugwerk

@@ -6,18 +6,37 @@
 
 namespace brugwerk {
 
-void TSheetData::Add(int row, int column, std::string text, const TReadLimits& limits,
+void AppendCellText(std::string& out, std::string_view text) {
+    auto isControl = [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 && c != '\t' && c != '\n' && c != '\r';
+    };
+    if (std::none_of(text.begin(), text.end(), isControl)) {
+        out.append(text);
+        return;
+    }
+    for (char c : text) {
+        if (!isControl(c)) out += c;
+    }
+}
+
+void TSheetData::Add(int row, int column, std::string_view text, const TReadLimits& limits,
                      const std::string& displayName) {
     if (text.empty()) return;
-    if (++CellCount > limits.MaxCells) {
+    if (Cells.size() >= limits.MaxCells) {
         throw SourceFileError(SourceMessages::TooLarge(displayName, std::max(LastRow, row),
                                                        std::max(LastColumn, column)));
     }
-    if (static_cast<std::size_t>(row) > Rows.size()) Rows.resize(static_cast<std::size_t>(row));
-    std::vector<TSheetCell>& cells = Rows[static_cast<std::size_t>(row) - 1];
-    // Rows tend to be as wide as the ones before: one allocation per row.
-    if (cells.empty()) cells.reserve(static_cast<std::size_t>(std::max(LastColumn, column)));
-    cells.push_back(TSheetCell{column, std::move(text)});
+    // Offsets into the block of texts have 32 bits.
+    const std::uint64_t maxText = std::min<std::uint64_t>(limits.MaxText, 0xFFFFFFFFu);
+    if (text.size() > maxText || Text.size() > maxText - text.size()) {
+        throw SourceFileError(SourceMessages::TooMuchText(displayName, limits.MaxText));
+    }
+    const std::size_t offset = Text.size();
+    AppendCellText(Text, text);
+    if (Text.size() == offset) return;
+    Cells.push_back(TSheetCell{row, column, static_cast<std::uint32_t>(offset),
+                               static_cast<std::uint32_t>(Text.size() - offset)});
     LastRow = std::max(LastRow, row);
     LastColumn = std::max(LastColumn, column);
 }

@@ -32,38 +32,40 @@ void FillGridFromSheet(TSheetData sheet, TSourceGrid& grid, bool filterBlankRows
     const int columns = std::max(sheet.LastColumn, 1);
     CheckGridSize(rows, columns, limits, displayName);
 
+    std::vector<TSheetCell>& cells = sheet.Cells;
+    auto byRow = [](const TSheetCell& a, const TSheetCell& b) { return a.Row < b.Row; };
+    // Stable: of two cells at one position the later one read still wins.
+    if (!std::is_sorted(cells.begin(), cells.end(), byRow)) std::stable_sort(cells.begin(), cells.end(), byRow);
+
+    // Only cells with text are kept, so a row without cells is blank.
+    int kept = 0;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (i == 0 || cells[i].Row != cells[i - 1].Row) ++kept;
+    }
+    const int gridRows = filterBlankRows ? kept : rows;
+
     grid.Clear();
-    grid.SetSize(columns + 1, rows + 1);
+    grid.SetSize(columns + 1, gridRows + 1);
+    grid.AdoptText(std::move(sheet.Text));
     if (progressBar != nullptr) {
         progressBar->SetMinimum(0);
         progressBar->SetMaximum(rows + 1);
     }
     WriteColumnLetters(grid, columns, letters, columnList);
-    for (int r = 1; r <= rows; ++r) grid.SetCell(0, r, std::to_string(r));
+    for (int r = 1; r <= gridRows; ++r) grid.SetCell(0, r, std::to_string(r));
 
-    int kept = 0;
+    std::size_t next = 0;
+    int target = 0;
     for (int start = 0; start < rows; start += RowBlockSize) {
-        int end = std::min(start + RowBlockSize, rows);
-        for (int source = start + 1; source <= end; ++source) {
-            std::vector<TSheetCell>* cells = static_cast<std::size_t>(source) <= sheet.Rows.size()
-                                                 ? &sheet.Rows[static_cast<std::size_t>(source) - 1]
-                                                 : nullptr;
-            // Only cells with text are kept, so a row without cells is blank.
-            bool blank = cells == nullptr || cells->empty();
-            int target = source;
-            if (filterBlankRows) {
-                if (blank) continue;
-                target = ++kept;
-            }
-            if (blank) continue;
-            for (TSheetCell& cell : *cells) grid.SetCell(cell.Column, target, std::move(cell.Text));
-            cells->clear();
-            cells->shrink_to_fit();
+        const int end = std::min(start + RowBlockSize, rows);
+        for (; next < cells.size() && cells[next].Row <= end; ++next) {
+            const TSheetCell& cell = cells[next];
+            if (next == 0 || cell.Row != cells[next - 1].Row) target = filterBlankRows ? target + 1 : cell.Row;
+            grid.PlaceCell(cell.Column, target, cell.Offset, cell.Length);
         }
         if (progressBar != nullptr) progressBar->SetPosition(start + RowBlockSize);
         ProcessPendingMessages();
     }
-    if (filterBlankRows) grid.SetRowCount(kept + 1);
 }
 
 }  // namespace brugwerk

@@ -208,12 +208,41 @@ TEST(SqliteDatabaseFile, FoundInTheFormsSociAccepts) {
         {"sqlite3://db=/data/DEMO.db", "/data/DEMO.db"},
         {"sqlite3://dbname=/data/DEMO.db timeout=5", "/data/DEMO.db"},
         {"sqlite3://timeout=5 db=\"/mijn map/DEMO.db\"", "/mijn map/DEMO.db"},
-        {"sqlite3://db='/mijn map/DEMO.db' synchronous=normal", "/mijn map/DEMO.db"},
+        {"sqlite3://db=\"/mijn  map/DEMO.db\"", "/mijn  map/DEMO.db"},
+        {"sqlite3://db=\"/mijnmap/a\"b.db\"", "/mijnmap/a\"b.db"},
         {"sqlite3:///data/DEMO.db", "/data/DEMO.db"},
-        {"sqlite3://timeout=5", std::nullopt},
+        // What the backend makes of forms that cannot hold the path meant:
+        {"sqlite3://db=/mijn map/DEMO.db", "/mijn"},
+        {"sqlite3://db='/mijn map/DEMO.db' synchronous=normal", "'/mijn"},
+        {"sqlite3://db=\"/mijn map/a\"b.db\" x=1", "/mijn map/a"},
+        {"sqlite3://timeout=5", "timeout=5"},
         {"postgresql://dbname=DEMO host=/var/run/postgresql", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(db::SqliteDatabaseFile(c.connectionString), c.file) << c.connectionString;
+}
+
+TEST(Connection, LibraryTextsComeWrappedInDutch) {
+    TempFolder folder;
+    EXPECT_THAT([] { db::Connection connection("db=/tmp/x.db"); },
+                testing::ThrowsMessage<db::Error>("De verbindingsreeks noemt geen bekende soort database: ze moet "
+                                                  "beginnen met sqlite3://, postgresql:// of odbc://."));
+    EXPECT_THAT([] { db::Connection connection("mysql://db=x"); },
+                testing::ThrowsMessage<db::Error>(testing::StartsWith("De verbindingsreeks noemt geen bekende")));
+    EXPECT_THAT([&] { db::Connection connection("sqlite3://db=\"" + folder.File("geen/map/x.db") + "\""); },
+                testing::ThrowsMessage<db::Error>(
+                    testing::StartsWith("De verbinding met de database kan niet gemaakt worden: ")));
+
+    const std::string file = folder.File("alleen-lezen.db");
+    {
+        db::Connection connection("sqlite3://db=\"" + file + "\"");
+        connection.Execute("CREATE TABLE T (X TEXT)");
+    }
+    db::Connection readOnly("sqlite3://db=\"" + file + "\" readonly=true");
+    db::Query query(readOnly);
+    query.SetSQL("INSERT INTO T (X) VALUES ('x')");
+    EXPECT_THAT([&] { query.Execute(); },
+                testing::ThrowsMessage<db::Error>(
+                    "De database is alleen-lezen (attempt to write a readonly database)."));
 }
 
 TEST(Connection, AnExistingDatabaseIsNotCreatedWhenMissing) {

@@ -10,6 +10,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
 namespace brugwerk {
@@ -152,6 +153,32 @@ TEST_F(ImportRun, AWrongPasswordProcessesNoRow) {
                                      "Melding: Aantal nieuw: 0, aantal gewijzigd: 0, aantal verwijderd: 0, "
                                      "aantal mislukt: 0",
                                      End));
+}
+
+TEST_F(ImportRun, AnOpenThatFailsForAnotherReasonThanTheLogOnSaysItsCause) {
+    const std::string database = saldo.Folder().File("DEMO.db");
+    const struct {
+        std::string Administration;
+        std::string Line;
+    } cases[] = {
+        {"ONBEKEND", "Fout: Verbinden met Saldo is mislukt: Administratie \"ONBEKEND\" bestaat niet."},
+        {"DEMO", "Fout: Verbinden met Saldo is mislukt: De database van administratie DEMO kan niet geopend worden: "
+                 "De database " + database + " bestaat niet."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Administration);
+        if (c.Administration == "DEMO") std::filesystem::rename(database, database + ".weg");
+        console.str("");
+        TImportManager::SetConnection(c.Administration, saldo.User(), saldo.Password(), &connection);
+        Run({"ok"}, &mode);
+        EXPECT_TRUE(mode.processed.empty());
+        EXPECT_THAT(Lines(), ElementsAre(Start, VersionLine(), c.Line,
+                                         "Melding: Aantal nieuw: 0, aantal gewijzigd: 0, aantal verwijderd: 0, "
+                                         "aantal mislukt: 0",
+                                         End));
+    }
+    // The server made no empty database in its place.
+    EXPECT_FALSE(std::filesystem::exists(database));
 }
 
 TEST_F(ImportRun, WithoutAnImportObjectOnlyTheModeErrorIsLogged) {

@@ -62,6 +62,37 @@ TEST(SourceGrid, CellsOutsideTheFilledAreaReadEmpty) {
     EXPECT_EQ(grid.RowCount(), 1);
 }
 
+TEST(SourceGrid, OverwrittenTextsDoNotPileUp) {
+    TSourceGrid grid;
+    grid.SetSize(2, 2);
+    const std::string big(1 << 20, 'b');
+    for (int i = 0; i < 64; ++i) {
+        grid.SetCell(1, 1, big + std::to_string(i));
+        grid.SetCell(0, 1, grid.Cell(1, 1).substr(0, 3));   // a text of the grid itself
+    }
+    EXPECT_EQ(grid.Cell(1, 1), big + "63");
+    EXPECT_EQ(grid.Cell(0, 1), "bbb");
+    grid.SetCell(1, 1, "");
+    EXPECT_EQ(grid.Cell(1, 1), "");
+}
+
+TEST(SourceGrid, AReaderHandsOverItsTextsWhole) {
+    TSourceGrid grid;
+    grid.SetSize(3, 3);
+    grid.SetCell(1, 1, "weg");
+    grid.AdoptText("eentweedrie");
+    EXPECT_EQ(grid.Cell(1, 1), "");   // taking the texts empties the cells
+    grid.PlaceCell(1, 1, 0, 3);
+    grid.PlaceCell(2, 2, 3, 4);
+    grid.PlaceCell(2, 1, 7, 4);
+    grid.SetCell(0, 2, "2");
+    EXPECT_EQ(grid.Cell(1, 1), "een");
+    EXPECT_EQ(grid.Cell(2, 2), "twee");
+    EXPECT_EQ(grid.Cell(2, 1), "drie");
+    EXPECT_EQ(grid.Cell(0, 2), "2");
+    EXPECT_THROW(grid.PlaceCell(1, 2, 10, 4), std::out_of_range);
+}
+
 TEST(ColumnLetters, HundredThirtyLettersFromAToDZ) {
     const TColumnLetters& letters = ColumnLetters();
     EXPECT_EQ(letters[0], "A");

@@ -141,6 +141,8 @@ TEST_F(ImportTest, EveryKindOfErrorStaysInsideTheRow) {
         {[] { throw std::runtime_error("Databasefout: tabel ontbreekt"); }, "Databasefout: tabel ontbreekt"},
         {[] { throw std::out_of_range("buiten bereik"); }, "buiten bereik"},
         {[] { throw 42; }, "Er is een onbekende fout opgetreden."},
+        // The library's "std::bad_alloc" is no text for a bookkeeper.
+        {[] { throw std::bad_alloc(); }, "Er is onvoldoende geheugen om deze regel te verwerken."},
     };
     TTestImport& import = Start(2);
     for (const auto& [raise, message] : cases) {

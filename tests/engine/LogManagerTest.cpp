@@ -50,14 +50,60 @@ TEST(LogManager, LinesGoToFileWithCrLfAndToConsole) {
               "Fout: Regel 0: x\n");
 }
 
-TEST(LogManager, ExistingFileOfTheSameNameIsEmptied) {
+TEST(LogManager, ALogOfTheSameSecondGetsItsOwnFileAndNoneIsEmptied) {
     test::TempFolder folder;
     std::ostringstream console;
     auto created = LocalTime(2020, 5, 6, 7, 8, 9);
+    // One invocation has ended, another is still writing its log.
     test::WriteFile(folder.File(TLogManager::LogFileName(created)), "oude inhoud\r\n");
+    TLogManager running(folder.Path(), created, console);
+    running.Log(LogMelding, "Applicatie gestart.");
+
     TLogManager log(folder.Path(), created, console);
     log.Log(LogMelding, "Applicatie gestart.");
+    running.LogRow(LogFout, "Naam is niet gevuld.", 3);
+
+    EXPECT_EQ(running.FileName().filename(), "Importrun_log_06-05-2020_07-08-09_2.txt");
+    EXPECT_EQ(log.FileName().filename(), "Importrun_log_06-05-2020_07-08-09_3.txt");
+    EXPECT_EQ(test::ReadFile(folder.File("Importrun_log_06-05-2020_07-08-09.txt")), "oude inhoud\r\n");
+    EXPECT_EQ(test::ReadFile(running.FileName().string()),
+              "Melding: Applicatie gestart.\r\nFout: Regel 3: Naam is niet gevuld.\r\n");
     EXPECT_EQ(test::ReadFile(log.FileName().string()), "Melding: Applicatie gestart.\r\n");
+}
+
+TEST(LogManager, AMessageStaysOneLineOfBoundedLength) {
+    test::TempFolder folder;
+    std::ostringstream console;
+    TLogManager log(folder.Path(), LocalTime(2021, 1, 1, 0, 0, 0), console);
+    const std::string huge(16 << 20, 'x');
+    const std::string value("a\0b\nFout: Regel 9: nep\r\x1B[2J", 27);
+    log.LogRow(LogFout, "Land (" + huge + ") niet gevonden.", 4);
+    log.Log(LogWaarschuwing, std::string("Waarde \"") + value + "\"");
+
+    const std::size_t kept = TLogManager::MaxLineCharacters;
+    const std::string head = "Land (" + std::string(kept - kept / 4 - 6, 'x');
+    const std::string tail = std::string(kept / 4 - 16, 'x') + ") niet gevonden.";
+    const std::string omitted = std::to_string(huge.size() + 22 - kept);
+    const std::string expected = "Fout: Regel 4: " + head + " [... " + omitted + " tekens weggelaten ...] " + tail +
+                                 "\r\nWaarschuwing: Waarde \"a b Fout: Regel 9: nep  [2J\"\r\n";
+    EXPECT_EQ(test::ReadFile(log.FileName().string()), expected);
+    EXPECT_LT(expected.size(), 2 * kept);
+}
+
+TEST(LogManager, KeepsTheErrorsThatAreNoFailedRows) {
+    test::TempFolder folder;
+    std::ostringstream console;
+    TLogManager log(folder.Path(), LocalTime(2021, 1, 1, 0, 0, 0), console);
+    log.Log(LogMelding, "Applicatie gestart.");
+    log.LogRow(LogFout, "Naam is niet gevuld.", 2);
+    log.Log(LogWaarschuwing, "let op");
+    EXPECT_EQ(log.PlainErrorCount(), 0u);
+    log.Log(LogFout, "Bronbestand/directory kan niet gevonden worden: x");
+    for (int i = 0; i < 30; ++i) log.Log(LogFout, "nog een " + std::to_string(i));
+    EXPECT_EQ(log.PlainErrorCount(), 31u);
+    ASSERT_EQ(log.PlainErrors().size(), 20u);
+    EXPECT_EQ(log.PlainErrors()[0], "Bronbestand/directory kan niet gevonden worden: x");
+    EXPECT_EQ(log.PlainErrors()[19], "nog een 18");
 }
 
 TEST(LogManager, FileInAMissingFolderIsAnError) {

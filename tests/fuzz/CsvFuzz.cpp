@@ -3,6 +3,9 @@
 // Every failure must be a SourceFileError.
 #include "sources/text/CsvReader.h"
 #include "sources/SourceFileError.h"
+#include "engine/TextEncoding.h"
+
+#include <algorithm>
 
 #include <cstddef>
 #include <cstdint>
@@ -18,9 +21,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     limits.MaxCells = 200000;
     try {
         TCsvTable table = ParseCsv(bytes, CsvDelimiter(delimiterCode), columns, limits, "fuzz.csv");
-        if (table.Columns < 1) __builtin_trap();
-        for (const auto& record : table.Records) {
-            if (record.size() != static_cast<std::size_t>(table.Columns)) __builtin_trap();
+        if (table.Columns < 1 || table.Columns > std::max(columns, 1)) __builtin_trap();
+        for (const TSheetCell& cell : table.Sheet.Cells) {
+            if (cell.Row < 1 || cell.Row > table.Rows || cell.Column < 1 || cell.Column > table.Columns) {
+                __builtin_trap();
+            }
+            // Values are valid UTF-8 without control characters but tab and line breaks.
+            const std::string_view text = table.Sheet.TextOf(cell);
+            if (text.empty() || !base::IsValidUtf8(text)) __builtin_trap();
+            for (char c : text) {
+                if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') __builtin_trap();
+            }
         }
     } catch (const SourceFileError&) {
     }

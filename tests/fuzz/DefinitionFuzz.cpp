@@ -17,6 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         read = ParseImportDefinition(content);
     } catch (const DefinitionFormatError&) {
         return 0;
+    } catch (const DefinitionRefusedError&) {
+        return 0;   // a first row below 1
     }
     // Writing keeps every text (at most 255 Windows-1252 characters already)
     // and brings the flags to 0/1.

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "db/Database.h"
 #include "server/administration/EmbeddedConnector.h"
 #include "support/SaldoFixture.h"
@@ -33,6 +35,69 @@ TEST(AdministrationTest, OpensWithTheRightCredentialsOnly) {
                     ThrowsMessage<saldo::Error>(c.message))
             << c.administration << "/" << c.user << "/" << c.password;
     }
+}
+
+TEST(AdministrationTest, OnlyAWrongUserOrPasswordIsALogOnError) {
+    SaldoFixture saldo;
+    auto administration = saldo::CreateAdministration();
+    EXPECT_THROW(administration->Open("DEMO", "demo", "fout"), saldo::LogOnError);
+    try {
+        administration->Open("ONBEKEND", "demo", "demo");
+        FAIL() << "an unknown administration opened";
+    } catch (const saldo::LogOnError&) {
+        FAIL() << "an unknown administration is no log-on error";
+    } catch (const saldo::Error&) {
+    }
+}
+
+TEST(AdministrationTest, OpensExistingDatabasesOnly) {
+    SaldoFixture saldo;
+    const std::string database = saldo.Folder().File("DEMO.db");
+    std::filesystem::rename(database, database + ".weg");
+    auto administration = saldo::CreateAdministration();
+    EXPECT_THAT([&] { administration->Open("DEMO", "demo", "demo"); },
+                ThrowsMessage<saldo::Error>("De database van administratie DEMO kan niet geopend worden: De database " +
+                                            database + " bestaat niet."));
+    EXPECT_FALSE(std::filesystem::exists(database));
+
+    const std::string system = saldo.Folder().File("saldo-systeem.db");
+    std::filesystem::rename(system, system + ".weg");
+    EXPECT_THAT([&] { administration->Open("DEMO", "demo", "demo"); },
+                ThrowsMessage<saldo::Error>("De systeemdatabase van de Saldo-server kan niet gelezen worden: De "
+                                            "database " + system + " bestaat niet."));
+    EXPECT_FALSE(std::filesystem::exists(system));
+}
+
+TEST(AdministrationTest, AMalformedFreeFieldDefinitionLeavesTheAdministrationOpenable) {
+    SaldoFixture saldo;
+    saldo.DefineFreeField("RELATIE", "Branche", saldo::server::FreeFieldType::Text, 30);
+    saldo.DefineFreeField("RELATIE", "Regio", saldo::server::FreeFieldType::Text, 10);
+    saldo.Execute("UPDATE VELDENDEFINITIES SET LENGTE = 'dertig' WHERE NAAM = 'Branche'");
+    std::unique_ptr<saldo::Administration> administration = saldo.Open();
+
+    auto organization = saldo::CreateObject("TOrganization");
+    organization->Attach(*administration);
+    organization->set("SearchName", saldo::Variant("VV"));
+    organization->set("Name", saldo::Variant("Vrije Velden BV"));
+    EXPECT_THAT([&] { organization->FreeFields().SetValue("Branche", saldo::Variant("Bouw")); },
+                ThrowsMessage<saldo::Error>("Het vrije veld Branche van tabel RELATIE is onjuist gedefinieerd in "
+                                            "VELDENDEFINITIES: de lengte \"dertig\" is geen geheel getal."));
+    // The other free field and the record itself are fine.
+    organization->FreeFields().SetValue("Regio", saldo::Variant("Noord"));
+    ASSERT_TRUE(organization->Valid()) << organization->ErrorText();
+    organization->Update();
+    EXPECT_EQ(saldo.SelectOne("SELECT VVRegio FROM RELATIE WHERE ZOEKNAAM = 'VV'"), "Noord");
+}
+
+TEST(AdministrationTest, AConfigurationThatCannotBeReadSaysSoWhenOpening) {
+    brugwerk::test::TempFolder folder;
+    brugwerk::test::ScopedEnvironment config("SALDO_CONFIG", folder.File("saldo.conf"));
+    brugwerk::test::WriteFile(folder.File("saldo.conf"), "systeem = sqlite3://db=%MAP%/s.db\nzomaar tekst\n");
+    saldo::server::EmbeddedConnector connector;
+    // Installed, so that the reason below reaches the user instead of "not installed".
+    EXPECT_TRUE(connector.Installed());
+    EXPECT_THAT([&] { connector.CreateAdministration()->Open("DEMO", "demo", "demo"); },
+                ThrowsMessage<saldo::Error>("Regel zonder \"=\" in " + folder.File("saldo.conf") + ", regel 2."));
 }
 
 TEST(AdministrationTest, StoresOnlyAnArgon2idHashOfThePassword) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <sys/wait.h>
 
 #include "db/Database.h"
@@ -47,7 +48,7 @@ TEST_F(SaldobeheerTest, InitUserFreeFieldAndShow) {
     EXPECT_EQ(init.Output, "Configuratie aangemaakt: " + folder.File("beheer/saldo.conf") +
                                "\nAdministratie MVL05 aangemaakt.\nGebruiker demo kan inloggen.\n");
     EXPECT_THAT(brugwerk::test::ReadFile(folder.File("beheer/saldo.conf")),
-                HasSubstr("systeem = sqlite3://db=%MAP%/saldo-systeem.db\n"));
+                HasSubstr("systeem = sqlite3://db=\"%MAP%/saldo-systeem.db\"\n"));
 
     Outcome again = RunSaldobeheer({"init", "--administratie", "MVL05"});
     EXPECT_EQ(again.ExitCode, 0);
@@ -70,6 +71,71 @@ TEST_F(SaldobeheerTest, InitUserFreeFieldAndShow) {
     EXPECT_THAT(countries.Output, testing::StartsWith("CODE,OMSCHRIJVING\nNL,Nederland\nBE,België\nDE,Duitsland\n"));
     Outcome languages = RunSaldobeheer({"toon", "--administratie", "MVL05", "--tabel", "TAAL"});
     EXPECT_THAT(languages.Output, testing::StartsWith("CODE,OMSCHRIJVING\nNL,Nederlands\nEN,Engels\nDE,Duits\nFR,Frans\n"));
+}
+
+TEST_F(SaldobeheerTest, HomesWhosePathsHoldBlanksKeepTheirOwnDatabases) {
+    // Two homes whose paths are the same up to a blank: each keeps its
+    // users and administrations in its own folder, and nothing is made in
+    // the folder above them.
+    const std::vector<std::string> homes{folder.File("mijn map"), folder.File("mijn andere map")};
+    for (std::size_t i = 0; i < homes.size(); ++i) {
+        ScopedEnvironment homeConfig("SALDO_CONFIG", homes[i] + "/saldo.conf");
+        const std::string user = i == 0 ? "een" : "twee";
+        Outcome init = RunSaldobeheer({"init", "--gebruiker", user, "--wachtwoord", "pw"});
+        ASSERT_EQ(init.ExitCode, 0) << init.Output;
+    }
+    for (std::size_t i = 0; i < homes.size(); ++i) {
+        ScopedEnvironment homeConfig("SALDO_CONFIG", homes[i] + "/saldo.conf");
+        EXPECT_TRUE(std::filesystem::is_regular_file(homes[i] + "/saldo-systeem.db"));
+        EXPECT_TRUE(std::filesystem::is_regular_file(homes[i] + "/DEMO.db"));
+        const std::string users = RunSaldobeheer({"toon", "--tabel", "GEBRUIKERS"}).Output;
+        EXPECT_THAT(users, HasSubstr(i == 0 ? "\neen," : "\ntwee,"));
+        EXPECT_THAT(users, testing::Not(HasSubstr(i == 0 ? "\ntwee," : "\neen,")));
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.File("mijn")));
+}
+
+TEST_F(SaldobeheerTest, AConnectionStringThatCutsAPathAtABlankIsRefused) {
+    const std::string home = folder.File("met spatie");
+    std::filesystem::create_directory(home);
+    brugwerk::test::WriteFile(home + "/saldo.conf", "systeem = sqlite3://db=%MAP%/s.db\n");
+    ScopedEnvironment homeConfig("SALDO_CONFIG", home + "/saldo.conf");
+    Outcome outcome = RunSaldobeheer({"init"});
+    EXPECT_EQ(outcome.ExitCode, 1);
+    EXPECT_EQ(outcome.Output, "saldobeheer: De verbindingsreeks sqlite3://db=%MAP%/s.db kan %MAP% = \"" + home +
+                                  "\" niet bevatten: de database zou " + folder.File("met") + " worden in plaats van " +
+                                  home + "/s.db. Zet het pad tussen dubbele aanhalingstekens (db=\"...\"); een pad "
+                                  "met een dubbel aanhalingsteken en een spatie kan er niet in.\n");
+    EXPECT_FALSE(std::filesystem::exists(folder.File("met")));
+}
+
+TEST_F(SaldobeheerTest, OnlyInitMakesDatabases) {
+    ASSERT_EQ(RunSaldobeheer({"init", "--administratie", "MVL05"}).ExitCode, 0);
+    const std::string administration = folder.File("beheer/MVL05.db");
+    std::filesystem::rename(administration, administration + ".weg");
+    const std::string missing = "De database " + administration + " bestaat niet.\n";
+    const struct {
+        std::vector<std::string> Arguments;
+        std::string Output;
+    } cases[] = {
+        {{"toon", "--administratie", "MVL05", "--tabel", "LAND"},
+         "saldobeheer: Tabel LAND kan niet gelezen worden: " + missing},
+        {{"vrij-veld", "--administratie", "MVL05", "--tabel", "RELATIE", "--naam", "X", "--type", "getal"},
+         "saldobeheer: Het vrije veld kan niet aangemaakt worden: " + missing},
+    };
+    for (const auto& c : cases) {
+        Outcome outcome = RunSaldobeheer(c.Arguments);
+        EXPECT_EQ(outcome.ExitCode, 1);
+        EXPECT_EQ(outcome.Output, c.Output);
+        EXPECT_FALSE(std::filesystem::exists(administration));
+    }
+    const std::string system = folder.File("beheer/saldo-systeem.db");
+    std::filesystem::rename(system, system + ".weg");
+    Outcome user = RunSaldobeheer({"gebruiker", "--gebruiker", "piet", "--wachtwoord", "pw"});
+    EXPECT_EQ(user.ExitCode, 1);
+    EXPECT_EQ(user.Output, "saldobeheer: De systeemdatabase kan niet bijgewerkt worden: De database " + system +
+                               " bestaat niet.\n");
+    EXPECT_FALSE(std::filesystem::exists(system));
 }
 
 TEST_F(SaldobeheerTest, BadArgumentsGetClearDutchErrors) {

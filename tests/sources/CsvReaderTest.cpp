@@ -9,6 +9,7 @@ namespace brugwerk::test {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::IsEmpty;
 
 // A record of `count` values "w1" .. "wN" joined by `delimiter`.
 std::string Record(int count, char delimiter) {
@@ -98,6 +99,90 @@ TEST(CsvReader, Encodings) {
         WriteFile(folder.File("tekens.csv"), c.bytes);
         EXPECT_EQ(GridRow(LoadGrid(folder.File("tekens.csv"), false, 1, 2), 1), c.values) << c.bytes;
     }
+}
+
+// Loads a text file of two columns and returns its grid and warnings.
+TSourceGrid LoadWithWarnings(const std::string& path, std::vector<TSourceWarning>& warnings) {
+    TSourceGrid grid;
+    TFileParser::LoadFile(grid, path, false, 1, ModeWithFields(2), ColumnLetters(), nullptr, nullptr, {},
+                          TReadLimits(), &warnings);
+    return grid;
+}
+
+TEST(CsvReader, AStrayByteIsReadAsWindows1252AndTheRestStaysUtf8) {
+    TempFolder folder;
+    const std::string file = folder.File("gemengd.csv");
+    WriteFile(file, "Caf\xC3\xA9;\xE2\x82\xAC 5\nCaf\xC3\xA9;Stra\xDF" "e\nx;\xE9\xC3\xA9\n");
+    std::vector<TSourceWarning> warnings;
+    TSourceGrid grid = LoadWithWarnings(file, warnings);
+    EXPECT_THAT(GridRow(grid, 1), ElementsAre("Café", "€ 5"));
+    EXPECT_THAT(GridRow(grid, 2), ElementsAre("Café", "Straße"));
+    EXPECT_THAT(GridRow(grid, 3), ElementsAre("x", "éé"));
+    ASSERT_EQ(warnings.size(), 1u);   // the first such row only
+    EXPECT_EQ(warnings[0].Row, 2);
+    EXPECT_EQ(warnings[0].Text, "Het tekstbestand '" + file +
+                                    "' bevat tekens die geen UTF-8 zijn (het eerst in deze regel); die tekens zijn "
+                                    "gelezen als Windows-1252.");
+
+    WriteFile(file, "Caf\xC3\xA9;x\n");
+    warnings.clear();
+    LoadWithWarnings(file, warnings);
+    EXPECT_THAT(warnings, IsEmpty());
+}
+
+TEST(CsvReader, BrokenQuotingRefusesTheFileNamingTheRow) {
+    TempFolder folder;
+    const std::string file = folder.File("aanhalingsteken.csv");
+    std::string goodRows;
+    for (int i = 3; i <= 10; ++i) goodRows += "R" + std::to_string(i) + ";Naam " + std::to_string(i) + "\n";
+    const struct {
+        std::string Bytes;
+        std::string Message;
+    } cases[] = {
+        // Never closed: the eight rows after it would be one value.
+        {"Zoeknaam;Naam\nR2;\"Jansen\n" + goodRows,
+         "Het tekstbestand '" + file + "' kan niet gelezen worden: het aanhalingsteken waarmee een waarde in "
+         "regel 2 begint, wordt nergens gesloten."},
+        // Closed by the quote of a later row, with text after it.
+        {"Zoeknaam;Naam\nR2;\"Jansen\n" + goodRows + "R11;\"Pietersen\"\n",
+         "Het tekstbestand '" + file + "' kan niet gelezen worden: in regel 2 volgt op een waarde tussen "
+         "aanhalingstekens geen scheidingsteken of regeleinde."},
+        {"\n\nR1;\"a\"b\n",
+         "Het tekstbestand '" + file + "' kan niet gelezen worden: in regel 1 volgt op een waarde tussen "
+         "aanhalingstekens geen scheidingsteken of regeleinde."},
+    };
+    for (const auto& c : cases) {
+        WriteFile(file, c.Bytes);
+        EXPECT_EQ(LoadError(file), c.Message);
+    }
+}
+
+TEST(CsvReader, AQuoteInsideAValueIsAnOrdinaryCharacter) {
+    TempFolder folder;
+    WriteFile(folder.File("duim.csv"), "buis 12\";x\"y\"\n\"a\";\"\"\n");
+    TSourceGrid grid = LoadGrid(folder.File("duim.csv"), false, 1, 2);
+    ASSERT_EQ(grid.RowCount(), 3);
+    EXPECT_THAT(GridRow(grid, 1), ElementsAre("buis 12\"", "x\"y\""));
+    EXPECT_THAT(GridRow(grid, 2), ElementsAre("a", ""));
+}
+
+TEST(CsvReader, ControlCharactersOtherThanTabAndLineBreaksAreRemoved) {
+    TempFolder folder;
+    WriteFile(folder.File("nul.csv"), std::string("a\0b;\"c\x1B\td\r\ne\"\n\0;\x01\n", 18));
+    TSourceGrid grid = LoadGrid(folder.File("nul.csv"), false, 1, 2);
+    ASSERT_EQ(grid.RowCount(), 3);
+    EXPECT_THAT(GridRow(grid, 1), ElementsAre("ab", "c\td\r\ne"));
+    EXPECT_THAT(GridRow(grid, 2), ElementsAre("", ""));
+}
+
+TEST(CsvReader, TextPastTheLimitIsRefused) {
+    TempFolder folder;
+    WriteFile(folder.File("veel.csv"), std::string(3000, 'x') + ";" + std::string(3000, 'y') + "\n");
+    TReadLimits limits;
+    limits.MaxText = 5000;
+    EXPECT_EQ(LoadError(folder.File("veel.csv"), 1, limits),
+              "Het bestand '" + folder.File("veel.csv") +
+                  "' is te groot om in te lezen: de cellen bevatten samen meer dan 1 MB tekst.");
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ const std::string Text =
     Title +
     "mode \"Verkoopfacturen\"\n"
     "actie 1\n"
-    "eerste-rij -3\n"
+    "eerste-rij 3\n"
     "koppeling saldoveld=\"Factuurnr.\" kolom=\"A\" verplicht=1 vrijveld=0 vrijveldtabel=\"\" standaardwaarde=\"\"\n"
     "koppeling saldoveld=\"Straat Ü\" kolom=\"\" verplicht=0 vrijveld=1 vrijveldtabel=\"REL_DEB\" "
     "standaardwaarde=\"€ 5 \\\"netto\\\" \\\\ \\t\\x81\\x7F\"\n"
@@ -64,7 +64,7 @@ TEST(DefinitionTool, TextBecomesADefinitionAndComesBackUnchanged) {
 
     TImportDefinitieContainer definition = ReadImportDefinition(folder.File("def.imp"));
     EXPECT_EQ(definition.ModeName, "Verkoopfacturen");
-    EXPECT_EQ(definition.FirstRow, -3);
+    EXPECT_EQ(definition.FirstRow, 3);
     ASSERT_EQ(definition.Rows.size(), 3u);
     EXPECT_EQ(definition.Rows[1].STANDAARDWAARDE, "€ 5 \"netto\" \\ \t\u0081\x7F");
 
@@ -82,8 +82,8 @@ TEST(DefinitionTool, DefinitionsComeBackByteForByteThroughText) {
     TempFolder folder;
     const std::string definitions[] = {
         EncodeImportDefinition("Debiteuren", 4, 2, rows),
-        EncodeImportDefinition("", 0, 0, {}),
-        EncodeImportDefinition(std::string(255, 'M'), 255, INT32_MIN, rows),
+        EncodeImportDefinition("", 0, 1, {}),
+        EncodeImportDefinition(std::string(255, 'M'), 255, INT32_MAX, rows),
     };
     for (const std::string& bytes : definitions) {
         WriteFile(folder.File("in.imp"), bytes);
@@ -94,6 +94,32 @@ TEST(DefinitionTool, DefinitionsComeBackByteForByteThroughText) {
         ASSERT_EQ(made.exitCode, 0) << made.err;
         EXPECT_EQ(ReadFile(folder.File("uit.imp")), bytes) << shown.out;
     }
+}
+
+TEST(DefinitionTool, AFirstRowBelowOneAndAnOversizedFileAreRefused) {
+    TempFolder folder;
+    const struct {
+        std::string Bytes;
+        std::string Message;
+    } cases[] = {
+        {EncodeImportDefinition("Relaties", 1, 0, {}),
+         "De eerste rij van een importdefinitie moet 1 of hoger zijn, niet 0."},
+        {EncodeImportDefinition("Relaties", 1, -2147483647, {}),
+         "De eerste rij van een importdefinitie moet 1 of hoger zijn, niet -2147483647."},
+        {EncodeImportDefinition("Relaties", 1, 2, std::vector<TImportDefinitieRegel>(4089)),
+         "Het bestand " + folder.File("in.imp") + " is te groot (meer dan 4096 kB)."},
+    };
+    for (const auto& c : cases) {
+        WriteFile(folder.File("in.imp"), c.Bytes);
+        Outcome shown = RunTool(folder, {"toon", folder.File("in.imp")});
+        EXPECT_EQ(shown.exitCode, 1);
+        EXPECT_EQ(shown.out, "");
+        EXPECT_EQ(shown.err, "brugwerk-definitie: " + c.Message + "\n");
+    }
+    // A device without end is read no further than a definition can be long.
+    Outcome endless = RunTool(folder, {"toon", "/dev/zero"});
+    EXPECT_EQ(endless.exitCode, 1);
+    EXPECT_EQ(endless.err, "brugwerk-definitie: Het bestand /dev/zero is te groot (meer dan 4096 kB).\n");
 }
 
 TEST(DefinitionTool, OlderVersionsAreShownWithANote) {
@@ -162,7 +188,10 @@ TEST(DefinitionText, ErrorsNameTheLineAndTheReason) {
         {"mode \"" + std::string(256, 'a') + "\"\n", "regel 1: de mode is langer dan 255 tekens (256)."},
         {"actie 256\n", "regel 1: de actie moet een geheel getal van 0 tot en met 255 zijn, niet \"256\"."},
         {"eerste-rij 2147483648\n",
-         "regel 1: de eerste rij moet een geheel getal van -2147483648 tot en met 2147483647 zijn, niet \"2147483648\"."},
+         "regel 1: de eerste rij moet een geheel getal van 1 tot en met 2147483647 zijn, niet \"2147483648\"."},
+        // Row 0 would import the row of column letters, a negative row never ends.
+        {"eerste-rij 0\n", "regel 1: de eerste rij moet een geheel getal van 1 tot en met 2147483647 zijn, niet \"0\"."},
+        {"eerste-rij -1\n", "regel 1: de eerste rij moet een geheel getal van 1 tot en met 2147483647 zijn, niet \"-1\"."},
         {header + "koppeling verplicht=2\n",
          "regel 4: verplicht moet een geheel getal van 0 tot en met 1 zijn, niet \"2\"."},
         {header + "koppeling kolom=\"A\" kolom=\"B\"\n", "regel 4: het veld kolom staat twee keer in de koppeling."},

@@ -19,7 +19,8 @@ TEST(FileParser, FileKindsByName) {
         {"a.xls", true, false},
         {"b.XLSX", true, false},
         {"map/data.xls.csv", true, true},   // counts as a workbook: that test comes first
-        {"DATA.CSV", false, false},         // the text-file test is case-sensitive
+        {"DATA.CSV", false, true},          // the extension's case does not matter
+        {"Data.Csv", false, true},
         {"data.csv", false, true},
         {"data.txt", false, false},
     };
@@ -181,11 +182,11 @@ TEST(FileParser, LoadingReplacesEarlierContent) {
 
 TEST(FileParser, MissingOrUnknownFilesWithProgressBarShowAMessage) {
     TempFolder folder;
-    WriteFile(folder.File("DATA.CSV"), "a;b\n");
+    WriteFile(folder.File("data.txt"), "a;b\n");
     struct Case { std::string file; std::string message; };
     const Case cases[] = {
         {folder.File("bestaatniet.xlsx"), "Het opgegeven bronbestand bestaat niet."},
-        {folder.File("DATA.CSV"), "Het opgegeven bronbestand heeft een onbekend bestandsformaat."},
+        {folder.File("data.txt"), "Het opgegeven bronbestand heeft een onbekend bestandsformaat."},
     };
     for (const Case& c : cases) {
         RecordingUserInterface ui;
@@ -200,13 +201,21 @@ TEST(FileParser, MissingOrUnknownFilesWithProgressBarShowAMessage) {
     }
 }
 
+TEST(FileParser, TextFileExtensionInCapitalsIsRead) {
+    TempFolder folder;
+    WriteFile(folder.File("DATA.CSV"), "a;b\nc;d\n");
+    TSourceGrid grid = LoadGrid(folder.File("DATA.CSV"), false, 1, 2);
+    ASSERT_EQ(grid.RowCount(), 3);
+    EXPECT_THAT(GridRow(grid, 2), ElementsAre("c", "d"));
+}
+
 TEST(FileParser, WithoutProgressBarUnknownKindIsSilentAndMissingFileFails) {
     TempFolder folder;
-    WriteFile(folder.File("DATA.CSV"), "a;b\n");
+    WriteFile(folder.File("data.txt"), "a;b\n");
     RecordingUserInterface ui;
     TSourceGrid grid;
     grid.SetSize(2, 2);
-    TFileParser::LoadFile(grid, folder.File("DATA.CSV"), true, 1, ModeWithFields(0), ColumnLetters(), nullptr,
+    TFileParser::LoadFile(grid, folder.File("data.txt"), true, 1, ModeWithFields(0), ColumnLetters(), nullptr,
                           nullptr);
     EXPECT_EQ(grid.RowCount(), 2);
     EXPECT_TRUE(ui.Messages.empty());

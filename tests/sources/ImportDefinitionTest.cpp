@@ -189,10 +189,10 @@ TEST(ImportDefinition, WindowsFileReadsAndWritesBackByteForByte) {
 TEST(ImportDefinition, BytesAfterTheLengthAreIgnored) {
     std::string mode = ShortText("Artikelen");
     mode.replace(10, 5, "rest!");
-    std::string content = Int32Bytes(32323232) + mode + '\x01' + "abc" + Int32Bytes(-5);
+    std::string content = Int32Bytes(32323232) + mode + '\x01' + "abc" + Int32Bytes(5);
     TImportDefinitieContainer definition = ParseImportDefinition(content);
     EXPECT_EQ(definition.ModeName, "Artikelen");
-    EXPECT_EQ(definition.FirstRow, -5);
+    EXPECT_EQ(definition.FirstRow, 5);
 }
 
 TEST(ImportDefinition, TextsAreCutTo255CharactersOfWindows1252) {
@@ -237,6 +237,34 @@ TEST(ImportDefinition, AFileThatCannotBeOpenedRaises) {
     EXPECT_THAT([&] { ReadImportDefinition(folder.Path()); },
                 testing::ThrowsMessage<std::runtime_error>(
                     "Het bestand " + folder.Path().string() + " kan niet geopend worden: het is een map."));
+}
+
+TEST(ImportDefinition, AFirstRowBelowOneIsRefusedOnReadingAndWriting) {
+    TempFolder folder;
+    for (std::int32_t firstRow : {0, -1, INT32_MIN}) {
+        SCOPED_TRACE(firstRow);
+        const std::string message =
+            "De eerste rij van een importdefinitie moet 1 of hoger zijn, niet " + std::to_string(firstRow) + ".";
+        WriteFile(folder.File("nul.imp"), EncodeImportDefinition("Relaties", 1, firstRow, {}));
+        EXPECT_THAT([&] { ReadImportDefinition(folder.File("nul.imp")); },
+                    testing::ThrowsMessage<DefinitionRefusedError>(message));
+        EXPECT_THAT([&] { WriteImportDefinition(folder.File("nieuw.imp"), "Relaties", 1, firstRow, MappingOf(2)); },
+                    testing::ThrowsMessage<DefinitionRefusedError>(message));
+        EXPECT_FALSE(std::filesystem::exists(folder.File("nieuw.imp")));
+    }
+}
+
+TEST(ImportDefinition, AFileLargerThanADefinitionCanBeIsRefused) {
+    TempFolder folder;
+    std::string bytes = EncodeImportDefinition("Relaties", 1, 2, {});
+    bytes.resize(MaxDefinitionFileSize + 1, '\0');
+    WriteFile(folder.File("groot.imp"), bytes);
+    EXPECT_THAT([&] { ReadImportDefinition(folder.File("groot.imp")); },
+                testing::ThrowsMessage<std::runtime_error>(
+                    "Het bestand " + folder.File("groot.imp") + " is te groot (meer dan 4096 kB)."));
+    bytes.resize(MaxDefinitionFileSize);
+    WriteFile(folder.File("groot.imp"), bytes);
+    EXPECT_EQ(ReadImportDefinition(folder.File("groot.imp")).Rows.size(), (MaxDefinitionFileSize - 268) / 1026);
 }
 
 TEST(ImportDefinition, AFailedWriteRaisesAndLeavesNoTemporaryFile) {

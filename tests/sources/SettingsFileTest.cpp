@@ -209,12 +209,17 @@ TEST(SettingsFile, CommandLineChoiceCompletesTheSettingsWithoutTouchingThePositi
     TInstellingen settings;
     settingsFile.ChooseAdministrationForCommandLine(settings, "MVL05");
 
-    EXPECT_EQ(settings.AdministrationDatabase, "MVL05");
     EXPECT_EQ(settings.AdministrationCode, "MVL05");
     EXPECT_EQ(settings.UserName, "beheer");
     EXPECT_EQ(settings.ReadConnectionString, "lees MVL05 en %ADMINISTRATIE%");
     EXPECT_EQ(settings.ImportFileDir, "/srv/import");
     EXPECT_EQ(settings.DefinitionDir, "/srv/definities");
+    // Not remembered before the caller accepted the administration: a name
+    // whose database does not exist must not become the last one chosen.
+    EXPECT_EQ(installation.Settings(), Template);
+
+    settingsFile.RememberAdministration(settings, "MVL05");
+    EXPECT_EQ(settings.AdministrationDatabase, "MVL05");
     TInstellingen next;
     TSettingsFile(installation.location).Open(next);
     EXPECT_EQ(next.AdministrationDatabase, "MVL05");

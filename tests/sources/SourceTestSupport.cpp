@@ -35,7 +35,7 @@ std::string LoadError(const std::string& path, int sheetOrDelimiter, const TRead
 
 std::vector<std::string> GridRow(const TSourceGrid& grid, int row) {
     std::vector<std::string> texts;
-    for (int c = 1; c < grid.ColCount(); ++c) texts.push_back(grid.Cell(c, row));
+    for (int c = 1; c < grid.ColCount(); ++c) texts.emplace_back(grid.Cell(c, row));
     return texts;
 }
 

@@ -240,5 +240,49 @@ TEST_F(RefusedWorkbooks, GridPastTheCellLimit) {
               "Het bestand " + Quoted("ver.xlsx") + " is te groot om in te lezen (1000 rijen en 26 kolommen).");
 }
 
+TEST_F(RefusedWorkbooks, OneSharedStringInManyCellsCountsForEveryCell) {
+    // Each cell holds its own copy of the text: 200 cells of a 16 kB string
+    // are 3.2 MB of text, past a limit of 3 MB, from a file of a few kB.
+    const std::string sst = "<sst><si><t>" + std::string(16000, 'x') + "</t></si></sst>";
+    std::string rows;
+    for (int r = 1; r <= 200; ++r) rows += "<row r=\"" + std::to_string(r) + "\"><c t=\"s\"><v>0</v></c></row>";
+    WriteZip(folder.File("veel.xlsx"), MinimalWorkbook(rows, sst));
+    TReadLimits limits;
+    limits.MaxText = 3 << 20;
+    EXPECT_EQ(LoadError(folder.File("veel.xlsx"), 1, limits),
+              "Het bestand " + Quoted("veel.xlsx") +
+                  " is te groot om in te lezen: de cellen bevatten samen meer dan 3 MB tekst.");
+    limits.MaxText = 4 << 20;
+    TSourceGrid grid;
+    TFileParser::LoadFile(grid, folder.File("veel.xlsx"), true, 1, ModeWithFields(0), ColumnLetters(), nullptr,
+                          nullptr, {}, limits);
+    ASSERT_EQ(grid.RowCount(), 201);
+    EXPECT_EQ(grid.Cell(1, 200), std::string(16000, 'x'));
+}
+
+TEST_F(RefusedWorkbooks, SharedStringsPastTheirLimit) {
+    std::string sst = "<sst>";
+    for (int i = 0; i < 1001; ++i) sst += "<si/>";
+    sst += "</sst>";
+    WriteZip(folder.File("leeg.xlsx"), MinimalWorkbook("<row r=\"1\"><c t=\"s\"><v>0</v></c></row>", sst));
+    TReadLimits limits;
+    limits.MaxSharedStrings = 1000;
+    EXPECT_EQ(LoadError(folder.File("leeg.xlsx"), 1, limits),
+              "Het bestand " + Quoted("leeg.xlsx") + " is te groot om in te lezen: het bevat meer dan 1000 gedeelde "
+              "teksten.");
+    EXPECT_EQ(LoadGrid(folder.File("leeg.xlsx")).RowCount(), 2);
+}
+
+TEST_F(RefusedWorkbooks, ControlCharactersAreRemovedFromCells) {
+    const std::string sst = "<sst><si><t>a_x0000_b_x001B_c_x000D_d&#9;e</t></si></sst>";
+    WriteZip(folder.File("nul.xlsx"),
+             MinimalWorkbook("<row r=\"1\"><c t=\"s\"><v>0</v></c><c t=\"inlineStr\"><is><t>_x0001_</t></is></c>"
+                             "</row>",
+                             sst));
+    TSourceGrid grid = LoadGrid(folder.File("nul.xlsx"));
+    EXPECT_EQ(grid.Cell(1, 1), "abc\rd\te");
+    EXPECT_EQ(grid.ColCount(), 2);   // the cell of only a control character counts as empty
+}
+
 }  // namespace
 }  // namespace brugwerk::test

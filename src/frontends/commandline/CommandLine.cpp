@@ -8,6 +8,7 @@
 #include "frontends/commandline/CommandLineOptions.h"
 #include "saldo/Saldo.h"
 #include "sources/FileParser.h"
+#include "sources/SourceFileError.h"
 #include "sources/definition/ImportDefinition.h"
 #include "sources/settings/SettingsFile.h"
 
@@ -85,8 +86,10 @@ public:
             definition_ = ReadImportDefinition(definitionFile);
             BuildMappingTable(definition_, mapping_);
             definition_.Mapping = &mapping_;
-        } catch (const std::exception&) {
+        } catch (const std::exception& reason) {
             log_.Log(LogFout, "Kan importdefinitie niet openen: " + definitionFile);
+            // The line above names the file; this one says why.
+            log_.Log(LogFout, reason.what());
             return;
         }
 
@@ -112,6 +115,9 @@ private:
             throw ImportError(std::string("Er is een fout opgetreden tijdens het verbinden met de database: ") +
                               error.what());
         }
+        // Only an administration whose database opened is remembered for
+        // the next start of the window.
+        settingsFile.RememberAdministration(settings_, administration);
         TImportManager::SetConnection(settings_.AdministrationCode, settings_.UserName, settings_.Password,
                                       connection_.get());
     }
@@ -137,6 +143,7 @@ private:
         }
 
         TSourceGrid grid;
+        std::vector<TSourceWarning> warnings;
         if (TFileParser::IsExcelFile(file)) {
             if (!TFileParser::IsExcelInstalled()) {
                 log_.Log(LogFout, "Excel is niet geïnstalleerd op deze computer, het bronbestand kan daarom niet "
@@ -145,11 +152,17 @@ private:
             }
             const int sheet = WorksheetNumber(file, options_.WorksheetOrDelimiter);
             TFileParser::LoadFile(grid, file, options_.FilterBlankRows, sheet, mode, ColumnLetters(), nullptr,
-                                  nullptr, options_.DecimalSeparator);
+                                  nullptr, options_.DecimalSeparator, TReadLimits(), &warnings);
         } else if (TFileParser::IsCsvFile(file)) {
             TFileParser::LoadFile(grid, file, false, DelimiterCode(options_.WorksheetOrDelimiter), mode,
-                                  ColumnLetters(), nullptr, nullptr, options_.DecimalSeparator);
+                                  ColumnLetters(), nullptr, nullptr, options_.DecimalSeparator, TReadLimits(),
+                                  &warnings);
+        } else {
+            // An empty run would look like a file without rows.
+            log_.Log(LogFout, "Het opgegeven bronbestand heeft een onbekend bestandsformaat: " + file);
+            return;
         }
+        for (const TSourceWarning& warning : warnings) log_.LogRow(LogWaarschuwing, warning.Text, warning.Row);
         data.Grid = &grid;
         TImportManager::RunImport(data, mode.ImportObject);
     }
@@ -176,6 +189,21 @@ void ReserveStandardStreams() {
     }
 }
 
+// Logs the error that ended the invocation (as far as the log still works)
+// and writes it to `errors`; gives the exit code 1.
+int EndWithError(TLogManager* log, std::ostream& errors, const std::string& text) {
+    TImportManager::SetConnection({}, {}, {}, nullptr);
+    if (log != nullptr) {
+        try {
+            log->Log(LogFout, text);
+        } catch (const std::exception&) {
+            // The log itself failed; standard error still gets the text.
+        }
+    }
+    errors << text << std::endl;
+    return 1;
+}
+
 }  // namespace
 
 int RunCommandLine(const std::vector<std::string>& parameters, std::ostream& errors) {
@@ -185,18 +213,17 @@ int RunCommandLine(const std::vector<std::string>& parameters, std::ostream& err
         log = std::make_unique<TLogManager>();
         Invocation(parameters, *log).Run();
         TImportManager::SetConnection({}, {}, {}, nullptr);
-        return 0;
-    } catch (const std::exception& error) {
-        TImportManager::SetConnection({}, {}, {}, nullptr);
-        if (log) {
-            try {
-                log->Log(LogFout, error.what());
-            } catch (const std::exception&) {
-                // The log itself failed; standard error still gets the text.
-            }
-        }
-        errors << error.what() << std::endl;
+        // A "Fout" without a row number means something was not done (an end
+        // condition, a file skipped, an administration that did not open):
+        // a scheduled job must not see success. Failed rows alone give 0.
+        if (log->PlainErrorCount() == 0) return 0;
+        for (const std::string& text : log->PlainErrors()) errors << text << '\n';
+        errors.flush();
         return 1;
+    } catch (const std::bad_alloc&) {
+        return EndWithError(log.get(), errors, "Er is onvoldoende geheugen om de import uit te voeren.");
+    } catch (const std::exception& error) {
+        return EndWithError(log.get(), errors, error.what());
     }
 }
 

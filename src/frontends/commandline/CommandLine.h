@@ -16,10 +16,13 @@
 
 namespace brugwerk {
 
-// Runs the invocation for `parameters` (without the program name). The end
-// conditions it handles (server not installed, definition or source missing,
-// definition unreadable) are logged and give 0, as does a finished run. Any
-// other error is logged, written to `errors` and gives 1.
+// Runs the invocation for `parameters` (without the program name). Gives 0
+// when every file was run (failed rows included). Gives 1, with the text in
+// the log and on `errors`, when something was not done: an end condition
+// (server not installed, definition or source missing, definition
+// unreadable), a file skipped (mode not found, unknown kind), an
+// administration that could not be opened, or any other error that ended
+// the invocation.
 int RunCommandLine(const std::vector<std::string>& parameters, std::ostream& errors);
 
 }  // namespace brugwerk

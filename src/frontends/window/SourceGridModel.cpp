@@ -38,12 +38,18 @@ int TSourceGridModel::rowCount(const QModelIndex& parent) const { return parent.
 
 int TSourceGridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : columns_; }
 
+namespace {
+
+QString CellText(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+}  // namespace
+
 QVariant TSourceGridModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
     switch (role) {
         case Qt::DisplayRole:
         case Qt::EditRole:
-            return QString::fromStdString(grid_.Cell(index.column() + 1, index.row() + 1));
+            return CellText(grid_.Cell(index.column() + 1, index.row() + 1));
         case Qt::ForegroundRole:
             return QColor(Qt::black);
         case Qt::TextAlignmentRole:
@@ -64,7 +70,7 @@ QVariant TSourceGridModel::headerData(int section, Qt::Orientation orientation, 
     const bool horizontal = orientation == Qt::Horizontal;
     switch (role) {
         case Qt::DisplayRole:
-            return QString::fromStdString(horizontal ? grid_.Cell(section + 1, 0) : grid_.Cell(0, section + 1));
+            return CellText(horizontal ? grid_.Cell(section + 1, 0) : grid_.Cell(0, section + 1));
         case Qt::ForegroundRole:
             if (!horizontal) return QColor(Qt::black);
             return marked_.count(section) > 0 ? MappedColour : UnmappedColour;

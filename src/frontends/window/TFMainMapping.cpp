@@ -116,7 +116,14 @@ void TFMain::DefinitionChosen(const QString& name) {
 }
 
 void TFMain::LoadDefinition(const QString& name) {
-    const TImportDefinitieContainer definition = ReadImportDefinition(name.toStdString());
+    TImportDefinitieContainer definition;
+    try {
+        definition = ReadImportDefinition(name.toStdString());
+    } catch (const DefinitionRefusedError& refused) {
+        // A first row below 1: the definition cannot be run.
+        environment_.ShowMessage(this, QString::fromStdString(refused.what()));
+        return;
+    }
     const int modeIndex = controls_.ComboBoxMode->findText(QString::fromStdString(definition.ModeName),
                                                            Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (definition.ModeName.empty() || modeIndex < 0) {

@@ -6,17 +6,19 @@
 // ~/.local/share/brugwerk). It holds "key = value" lines; "#" or ";" starts
 // a comment line:
 //
-//     systeem = sqlite3://db=%MAP%/saldo-systeem.db
-//     administratie = sqlite3://db=%MAP%/%DBNAME%.db
+//     systeem = sqlite3://db="%MAP%/saldo-systeem.db"
+//     administratie = sqlite3://db="%MAP%/%DBNAME%.db"
 //
 // %MAP% stands for the folder of the configuration file, %DBNAME% for the
 // administration's database name. The server is installed when this file
-// exists and names a system database.
+// exists and names a system database. A value filled in must leave the
+// SQLite database path what it was meant to be (see ReadConfig).
 #pragma once
 
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace saldo::server {
 
@@ -25,7 +27,8 @@ struct ServerConfig {
     std::string SystemDatabase;       // connection string, %MAP% filled in
     std::string AdministrationPattern;  // connection string with %DBNAME%, %MAP% filled in
 
-    // The connection string of the administration database DBNAME.
+    // The connection string of the administration database DBNAME. Throws
+    // saldo::Error when DBNAME would make it name another SQLite file.
     std::string AdministrationDatabase(const std::string& dbName) const;
 };
 
@@ -33,8 +36,15 @@ struct ServerConfig {
 std::filesystem::path ConfigFilePath();
 
 // The configuration, or nullopt when the file does not exist. Throws
-// saldo::Error (Dutch) when it exists but cannot be read or is malformed.
+// saldo::Error (Dutch) when it exists but cannot be read or is malformed, or
+// when the folder put in for %MAP% would make a connection string name
+// another SQLite file than meant (an unquoted path with a blank).
 std::optional<ServerConfig> ReadConfig(const std::filesystem::path& file = ConfigFilePath());
+
+// The configuration in `text`, as ReadConfig reads the file `file` in
+// `folder` (the folder %MAP% stands for). Throws like ReadConfig.
+ServerConfig ParseConfig(std::string_view text, const std::filesystem::path& file,
+                         const std::filesystem::path& folder);
 
 // The configuration; throws saldo::Error when the server is not installed.
 ServerConfig RequireConfig();

@@ -12,7 +12,9 @@ bool EmbeddedConnector::Installed() {
         std::optional<ServerConfig> config = ReadConfig();
         return config && !config->SystemDatabase.empty();
     } catch (const Error&) {
-        return false;  // a configuration that cannot be read installs nothing
+        // The file is there but cannot be read: opening an administration
+        // says why, which "not installed" would hide.
+        return true;
     }
 }
 

@@ -38,17 +38,20 @@ void ServerAdministration::Open(const std::string& administration, const std::st
     kindSql_.clear();
     collections_.clear();
     AdministrationEntry entry;
+    // Only "saldobeheer init" makes databases: a database that is not there
+    // is an error, not a new empty administration to import into.
     try {
-        db::Connection system(config.SystemDatabase);
+        db::Connection system(config.SystemDatabase, db::Connection::OpenMode::Existing);
         std::optional<AdministrationEntry> found = FindAdministration(system, administration);
         if (!found) throw Error("Administratie \"" + administration + "\" bestaat niet.");
-        if (!VerifyUser(system, user, password)) throw Error("Onbekende gebruiker of onjuist wachtwoord.");
+        if (!VerifyUser(system, user, password)) throw LogOnError("Onbekende gebruiker of onjuist wachtwoord.");
         entry = *found;
     } catch (const db::Error& error) {
         throw Error("De systeemdatabase van de Saldo-server kan niet gelezen worden: " + std::string(error.what()));
     }
     try {
-        auto connection = std::make_unique<db::Connection>(config.AdministrationDatabase(entry.DbName));
+        auto connection = std::make_unique<db::Connection>(config.AdministrationDatabase(entry.DbName),
+                                                           db::Connection::OpenMode::Existing);
         EnsureAdministrationSchema(*connection, *catalogue_);
         freeFields_ = ReadFreeFieldDefinitions(*connection);
         query_ = std::make_unique<db::Query>(*connection);
@@ -114,7 +117,7 @@ std::optional<std::string> ServerAdministration::FindCode(const std::string& tab
 std::vector<const FreeFieldDefinition*> ServerAdministration::FreeFieldsOf(const std::string& table) const {
     std::vector<const FreeFieldDefinition*> fields;
     for (const FreeFieldDefinition& field : freeFields_) {
-        if (field.Table == table) fields.push_back(&field);
+        if (field.Table == table && field.Fault.empty()) fields.push_back(&field);
     }
     return fields;
 }

@@ -38,8 +38,10 @@ public:
     const Catalogue& Kinds() const { return *catalogue_; }
 
     std::string Version() override;
-    // Throws saldo::Error: server not installed, unknown administration,
-    // unknown user or wrong password, or a database that cannot be opened.
+    // Throws saldo::LogOnError for an unknown user or a wrong password, and
+    // saldo::Error for the other causes: server not installed or its
+    // configuration unreadable, unknown administration, or a database that
+    // does not exist or cannot be opened. Opens existing databases only.
     void Open(const std::string& administration, const std::string& user, const std::string& password) override;
     std::int32_t FiscalYear() override;
     void SetFiscalYear(std::int32_t year) override;
@@ -61,8 +63,9 @@ public:
     // for an unknown code.
     std::optional<std::string> FindCode(const std::string& table, const std::string& code);
 
-    // The free fields of a table; FindFreeField matches the name without
-    // regard to case.
+    // The usable free fields of a table (those without a Fault: the columns
+    // that records read and write); FindFreeField matches the name without
+    // regard to case and finds faulty definitions too.
     std::vector<const FreeFieldDefinition*> FreeFieldsOf(const std::string& table) const;
     const FreeFieldDefinition* FindFreeField(const std::string& table, const std::string& name) const;
 

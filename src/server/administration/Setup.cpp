@@ -59,7 +59,7 @@ InitResult Initialise(const AdministrationEntry& administration, const std::stri
 void SetUserPassword(const std::string& user, const std::string& password) {
     const ServerConfig config = RequireConfig();
     Database("De systeemdatabase kan niet bijgewerkt worden", [&] {
-        db::Connection system(config.SystemDatabase);
+        db::Connection system(config.SystemDatabase, db::Connection::OpenMode::Existing);
         EnsureSystemSchema(system);
         SetUser(system, user, password);
         return 0;
@@ -69,9 +69,9 @@ void SetUserPassword(const std::string& user, const std::string& password) {
 void DefineFreeField(const std::string& administration, const FreeFieldDefinition& field) {
     const ServerConfig config = RequireConfig();
     Database("Het vrije veld kan niet aangemaakt worden", [&] {
-        db::Connection system(config.SystemDatabase);
+        db::Connection system(config.SystemDatabase, db::Connection::OpenMode::Existing);
         const AdministrationEntry entry = RequireAdministration(system, administration);
-        db::Connection connection(config.AdministrationDatabase(entry.DbName));
+        db::Connection connection(config.AdministrationDatabase(entry.DbName), db::Connection::OpenMode::Existing);
         EnsureAdministrationSchema(connection);
         AddFreeField(connection, field);
         return 0;
@@ -82,11 +82,12 @@ std::vector<std::vector<std::string>> TableContents(const std::string& administr
     if (!IsPlainName(table, 64)) throw Error("Ongeldige tabelnaam \"" + table + "\".");
     const ServerConfig config = RequireConfig();
     return Database("Tabel " + table + " kan niet gelezen worden", [&] {
-        db::Connection system(config.SystemDatabase);
+        db::Connection system(config.SystemDatabase, db::Connection::OpenMode::Existing);
         std::unique_ptr<db::Connection> connection;
         if (!administration.empty()) {
             const AdministrationEntry entry = RequireAdministration(system, administration);
-            connection = std::make_unique<db::Connection>(config.AdministrationDatabase(entry.DbName));
+            connection = std::make_unique<db::Connection>(config.AdministrationDatabase(entry.DbName),
+                                                          db::Connection::OpenMode::Existing);
         }
         db::Query query(connection ? *connection : system);
         query.SetSQL("SELECT * FROM " + table);

@@ -19,6 +19,11 @@ struct FreeFieldDefinition {
     FreeFieldType Type = FreeFieldType::Text;
     int Length = 0;
     bool InvoiceOrders = false;  // GEBRUIK_FACTUUROPD = 'J'
+    // Why the stored definition cannot be used (a LENGTE that is no whole
+    // number); empty when it can. Such a field has no column in the record's
+    // SQL, and reading or setting it fails with this text, so that one bad
+    // row of VELDENDEFINITIES does not make the administration unopenable.
+    std::string Fault;
 
     std::string Column() const { return "VV" + Name; }
 };

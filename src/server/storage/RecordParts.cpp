@@ -34,7 +34,11 @@ namespace {
 
 const FreeFieldDefinition& RequireFreeField(RecordObject& owner, const std::string& name) {
     const FreeFieldDefinition* field = owner.FindFreeFieldDefinition(name);
-    if (field != nullptr) return *field;
+    if (field != nullptr) {
+        // A definition the administration cannot use says why.
+        if (!field->Fault.empty()) throw Error(field->Fault);
+        return *field;
+    }
     const std::string& table = owner.FreeFieldTable();
     if (owner.Server().FindFreeField(table, name) != nullptr) {
         throw Error("Vrij veld \"" + name + "\" van tabel " + table + " is niet voor factuuropdrachten bestemd.");

@@ -166,7 +166,9 @@ void EnsureAdministrationSchema(db::Connection& connection, const Catalogue& cat
         if (std::find(allowed.begin(), allowed.end(), table) == allowed.end()) continue;
         std::set<std::string> existing = ExistingColumns(connection, table);
         for (const FreeFieldDefinition& field : fields) {
-            if (field.Table == table) AddMissingColumn(connection, table, existing, field.Column(), FreeFieldSqlType(field));
+            if (field.Table == table && field.Fault.empty()) {
+                AddMissingColumn(connection, table, existing, field.Column(), FreeFieldSqlType(field));
+            }
         }
         // Tables that keep their own copy of this table's free fields.
         for (const bool invoiceOrders : {false, true}) {
@@ -222,7 +224,13 @@ std::vector<FreeFieldDefinition> ReadFreeFieldDefinitions(db::Connection& connec
         if (!IsPlainName(field.Name, 28) || !IsPlainName(field.Table, 30)) continue;
         field.Type = ParseFreeFieldType(query.Field("VELDTYPE")).value_or(FreeFieldType::Text);
         const std::string length = query.Field("LENGTE");
-        field.Length = length.empty() ? 0 : Variant(length).AsInteger();
+        try {
+            field.Length = length.empty() ? 0 : Variant(length).AsInteger();
+        } catch (const Error&) {
+            field.Fault = "Het vrije veld " + field.Name + " van tabel " + field.Table +
+                          " is onjuist gedefinieerd in VELDENDEFINITIES: de lengte \"" + length +
+                          "\" is geen geheel getal.";
+        }
         field.InvoiceOrders = query.Field("GEBRUIK_FACTUUROPD") == "J";
         fields.push_back(std::move(field));
     }

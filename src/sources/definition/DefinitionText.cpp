@@ -258,7 +258,7 @@ TImportDefinitieContainer ParseDefinitionText(std::string_view text) {
             definition.Action = static_cast<std::uint8_t>(line.Integer("de actie", 0, 255));
         } else if (word == "eerste-rij") {
             once(line, firstRowLine, number, word);
-            definition.FirstRow = static_cast<std::int32_t>(line.Integer("de eerste rij", INT32_MIN, INT32_MAX));
+            definition.FirstRow = static_cast<std::int32_t>(line.Integer("de eerste rij", 1, INT32_MAX));
         } else if (word == "koppeling") {
             definition.Rows.push_back(ParseRow(line));
         } else {

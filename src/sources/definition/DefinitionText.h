@@ -7,7 +7,7 @@
 //   eerste-rij 2
 //   koppeling saldoveld="Debiteurnr." kolom="A" verplicht=1 vrijveld=0 vrijveldtabel="" standaardwaarde=""
 //
-// "mode", "actie" (0-255) and "eerste-rij" (a 32-bit whole number) appear
+// "mode", "actie" (0-255) and "eerste-rij" (1 up to 2147483647) appear
 // once each, in any order; every "koppeling" line is one definition row, in
 // file order. Its fields may stand in any order and may be left out (empty
 // text, 0). Texts are in double quotes with the escapes \\ \" \n \r \t and

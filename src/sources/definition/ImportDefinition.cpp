@@ -50,28 +50,6 @@ private:
     std::string_view content_;
 };
 
-// Reads from a descriptor it owns and closes.
-class FileReader : public ByteReader {
-public:
-    explicit FileReader(int fd) : fd_(fd) {}
-    ~FileReader() override { ::close(fd_); }
-    FileReader(const FileReader&) = delete;
-    FileReader& operator=(const FileReader&) = delete;
-    bool Read(unsigned char* buffer, std::size_t size) override {
-        std::size_t filled = 0;
-        while (filled < size) {
-            ssize_t count = ::read(fd_, buffer + filled, size - filled);
-            if (count < 0 && errno == EINTR) continue;
-            if (count <= 0) return false;
-            filled += static_cast<std::size_t>(count);
-        }
-        return true;
-    }
-
-private:
-    int fd_;
-};
-
 std::int32_t Int32At(const unsigned char* bytes) {
     std::uint32_t value = static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
                           static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
@@ -129,6 +107,7 @@ TImportDefinitieContainer Decode(ByteReader& reader) {
     if (version == 2 && (action < 1 || action > 3)) action = 0;
     definition.Action = action;
     definition.FirstRow = Int32At(header + HeaderFirstRow - shift);
+    CheckFirstRow(definition.FirstRow);
 
     unsigned char row[DefinitionRowSize] = {};
     while (reader.Read(row, rowSize)) {
@@ -146,7 +125,14 @@ TImportDefinitieContainer Decode(ByteReader& reader) {
 
 }  // namespace
 
-TImportDefinitieContainer ReadImportDefinition(const std::filesystem::path& file) {
+void CheckFirstRow(std::int32_t firstRow) {
+    if (firstRow < 1) {
+        throw DefinitionRefusedError("De eerste rij van een importdefinitie moet 1 of hoger zijn, niet " +
+                                     std::to_string(firstRow) + ".");
+    }
+}
+
+std::string ReadFileUpTo(const std::filesystem::path& file, std::size_t maxBytes) {
     // Others may read the file meanwhile; nothing here writes it.
     int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     int error = fd < 0 ? errno : 0;
@@ -157,7 +143,32 @@ TImportDefinitieContainer ReadImportDefinition(const std::filesystem::path& file
         throw std::runtime_error("Het bestand " + file.string() + " kan niet geopend worden: " +
                                  base::SystemErrorText(error) + ".");
     }
-    FileReader reader(fd);
+    std::string content;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t count = ::read(fd, buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR) continue;
+        if (count < 0) {
+            error = errno;
+            ::close(fd);
+            throw std::runtime_error("Het bestand " + file.string() + " kan niet gelezen worden: " +
+                                     base::SystemErrorText(error) + ".");
+        }
+        if (count == 0) break;
+        if (static_cast<std::size_t>(count) > maxBytes - content.size()) {
+            ::close(fd);
+            throw std::runtime_error("Het bestand " + file.string() + " is te groot (meer dan " +
+                                     std::to_string(maxBytes >> 10) + " kB).");
+        }
+        content.append(buffer, static_cast<std::size_t>(count));
+    }
+    ::close(fd);
+    return content;
+}
+
+TImportDefinitieContainer ReadImportDefinition(const std::filesystem::path& file) {
+    const std::string content = ReadFileUpTo(file, MaxDefinitionFileSize);
+    MemoryReader reader(content);
     TImportDefinitieContainer definition;
     try {
         definition = Decode(reader);
@@ -212,10 +223,12 @@ std::vector<TImportDefinitieRegel> DefinitionRows(const TMappingTable& mapping) 
 
 void WriteImportDefinition(const std::filesystem::path& file, std::string_view modeName, std::uint8_t action,
                            std::int32_t firstRow, const TMappingTable& mapping) {
+    CheckFirstRow(firstRow);
     base::ReplaceFile(file, EncodeImportDefinition(modeName, action, firstRow, DefinitionRows(mapping)));
 }
 
 void WriteImportDefinition(const std::filesystem::path& file, const TImportDefinitieContainer& definition) {
+    CheckFirstRow(definition.FirstRow);
     base::ReplaceFile(file, EncodeImportDefinition(definition.ModeName, definition.Action, definition.FirstRow,
                                              definition.Rows));
 }

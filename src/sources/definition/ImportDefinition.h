@@ -36,22 +36,45 @@ inline constexpr std::size_t DefinitionVersion1HeaderSize = 264;
 inline constexpr std::size_t DefinitionVersion1RowSize = 770;
 inline constexpr std::size_t ShortTextLength = 255;
 
+// A definition file is never larger than this: a mapping has a row per field
+// of a mode and per free field, a few hundred at most, of 1026 bytes each.
+inline constexpr std::size_t MaxDefinitionFileSize = std::size_t{4} << 20;
+
 // Content that is not a definition: shorter than the header of its version.
 class DefinitionFormatError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
+// A definition that reads but cannot be run: its first data row is below 1
+// (0 would import the row of column letters, a negative row makes a run
+// that practically never ends). The message is Dutch.
+class DefinitionRefusedError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Throws DefinitionRefusedError when `firstRow` is below 1.
+void CheckFirstRow(std::int32_t firstRow);
+
 // Reads a definition file. Throws std::runtime_error with a Dutch message
-// when the file cannot be opened (missing, no access, a folder). Content that
-// cannot be read as a definition gives the empty container (no mode name, no
-// rows, marker, action and first row 0). Mapping stays null.
+// when the file cannot be opened (missing, no access, a folder) or is larger
+// than MaxDefinitionFileSize, and DefinitionRefusedError for a first row
+// below 1. Content that cannot be read as a definition gives the empty
+// container (no mode name, no rows, marker, action and first row 0). Mapping
+// stays null.
 TImportDefinitieContainer ReadImportDefinition(const std::filesystem::path& file);
 
 // Decodes the content of a definition file held in memory. Throws
-// DefinitionFormatError (Dutch) when the content is shorter than its header;
-// a trailing part shorter than a row is ignored.
+// DefinitionFormatError (Dutch) when the content is shorter than its header,
+// DefinitionRefusedError for a first row below 1; a trailing part shorter
+// than a row is ignored.
 TImportDefinitieContainer ParseImportDefinition(std::string_view content);
+
+// The bytes of a file of at most `maxBytes` (a device such as /dev/zero
+// stops there too). Throws std::runtime_error (Dutch) when it cannot be
+// opened or read, is a folder, or holds more.
+std::string ReadFileUpTo(const std::filesystem::path& file, std::size_t maxBytes);
 
 // The bytes of a version-3 definition. VERPLICHT and VRIJVELD are written as 1
 // when they are 1 and as 0 otherwise.
@@ -61,7 +84,8 @@ std::string EncodeImportDefinition(std::string_view modeName, std::uint8_t actio
 // Writes a version-3 definition of the mapping table, one row per mapping row
 // from the first to the last. An existing file is replaced as a whole and the
 // new file is complete on disk when the call returns; on failure the old file
-// is left as it was and std::runtime_error (Dutch) is raised.
+// is left as it was and std::runtime_error (Dutch) is raised:
+// DefinitionRefusedError, before anything is written, for a first row below 1.
 void WriteImportDefinition(const std::filesystem::path& file, std::string_view modeName, std::uint8_t action,
                            std::int32_t firstRow, const TMappingTable& mapping);
 

@@ -125,9 +125,16 @@ void TSettingsFile::ChooseAdministration(TInstellingen& settings, const std::str
 void TSettingsFile::ChooseAdministrationForCommandLine(TInstellingen& settings, const std::string& administration) {
     CheckAdministrationName(administration);
     Open(settings);
-    ChooseAdministration(settings, administration, administration, -1);
+    settings.AdministrationCode = administration;
+    CompleteConnectionStrings(settings, administration);
     settings.ImportFileDir = ini_.ReadString(General, "StdImportbestandDir");
     settings.DefinitionDir = ini_.ReadString(General, "StdImportdefinitieDir");
+}
+
+void TSettingsFile::RememberAdministration(TInstellingen& settings, const std::string& administration) {
+    CheckAdministrationName(administration);
+    ini_.WriteString(General, "Administratie", administration);
+    settings.AdministrationDatabase = ini_.ReadString(General, "Administratie");
 }
 
 void TSettingsFile::SaveDialogSettings(TInstellingen& settings, const std::string& userName,

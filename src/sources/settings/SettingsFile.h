@@ -89,12 +89,18 @@ public:
                               std::int32_t listPosition);
 
     // Choose administration for the command line: Open, then as above with
-    // `administration` as both database name and number (the list position
-    // stays as it is), then ImportFileDir and DefinitionDir. It opens no
-    // connection: the caller opens WriteConnectionString and hands
-    // AdministrationCode, UserName, Password and that connection to the mode
-    // registry.
+    // `administration` as both database name and number, then ImportFileDir
+    // and DefinitionDir, but without writing anything: an administration that
+    // turns out not to exist must not become the last one chosen. It opens no
+    // connection: the caller opens WriteConnectionString, calls
+    // RememberAdministration once that succeeded, and hands
+    // AdministrationCode, UserName, Password and the connection to the mode
+    // registry. Throws std::invalid_argument for a refused name.
     void ChooseAdministrationForCommandLine(TInstellingen& settings, const std::string& administration);
+
+    // Writes "Administratie" = administration (the list position stays as it
+    // is) and reads it back into AdministrationDatabase.
+    void RememberAdministration(TInstellingen& settings, const std::string& administration);
 
     // Save dialog settings: writes the four keys to section "Algemeen" and
     // copies them into the record.

@@ -1,61 +1,60 @@
 #include "sources/text/CsvReader.h"
 
 #include "engine/TextEncoding.h"
-#include "sources/SourceFileError.h"
 #include "sources/WorkbookGrid.h"
 
-#include <csv.h>
-
-#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
-#include <memory>
 
 namespace brugwerk {
 
 namespace {
 
-struct CsvState {
-    TCsvTable* table = nullptr;
-    std::vector<std::string> record;
-    int columns = 0;
-    int field = 0;
-    std::vector<bool> filled;
-    std::uint64_t cells = 0;
-    std::uint64_t maxCells = 0;
-    bool tooLarge = false;
-};
+// Gathers the values of the records into sheet cells.
+class CsvCells {
+public:
+    CsvCells(int columns, const TReadLimits& limits, const std::string& displayName, TCsvTable& table)
+        : columns_(columns), limits_(limits), displayName_(displayName), table_(table) {}
 
-void OnField(void* data, std::size_t length, void* state) {
-    auto* s = static_cast<CsvState*>(state);
-    if (s->field < s->columns) {
-        std::string& value = s->record[static_cast<std::size_t>(s->field)];
-        if (length > 0) {
-            value.assign(static_cast<const char*>(data), length);
-            s->filled[static_cast<std::size_t>(s->field)] = true;
+    int Row() const { return table_.Rows + 1; }
+    // Whether the value being read is kept (the first `columns` are).
+    bool Keeping() const { return field_ < columns_; }
+    std::string& Value() { return value_; }
+
+    void EndValue() {
+        if (Keeping() && !value_.empty()) {
+            if (IsValidUtf8(value_)) {
+                table_.Sheet.Add(Row(), field_ + 1, value_, limits_, displayName_);
+            } else {
+                if (table_.Warnings.empty()) table_.Warnings.push_back({Row(), SourceMessages::NotUtf8(displayName_)});
+                table_.Sheet.Add(Row(), field_ + 1, Utf8OrWindows1252ToUtf8(value_), limits_, displayName_);
+            }
+        }
+        value_.clear();
+        ++field_;
+    }
+
+    void EndRecord() {
+        EndValue();
+        ++table_.Rows;
+        field_ = 0;
+        // Every record takes `columns` cells in the grid, filled or not.
+        if (static_cast<std::uint64_t>(table_.Rows) * static_cast<std::uint64_t>(columns_) > limits_.MaxCells) {
+            throw SourceFileError(SourceMessages::TooLarge(displayName_, table_.Rows, columns_));
         }
     }
-    ++s->field;
-}
 
-void OnRecord(int, void* state) {
-    auto* s = static_cast<CsvState*>(state);
-    s->cells += static_cast<std::uint64_t>(s->columns);
-    if (s->cells > s->maxCells) s->tooLarge = true;
-    if (!s->tooLarge) s->table->Records.push_back(std::move(s->record));
-    s->record.assign(static_cast<std::size_t>(s->columns), std::string());
-    s->field = 0;
-}
-
-// Keep blanks around unquoted values: nothing is trimmed.
-int NeverSpace(unsigned char) { return 0; }
-
-struct ParserDeleter {
-    void operator()(csv_parser* parser) const {
-        csv_free(parser);
-        delete parser;
-    }
+private:
+    int columns_;
+    const TReadLimits& limits_;
+    const std::string& displayName_;
+    TCsvTable& table_;
+    int field_ = 0;
+    std::string value_;
 };
+
+bool IsLineBreak(char c) { return c == '\r' || c == '\n'; }
 
 }  // namespace
 
@@ -69,50 +68,69 @@ TCsvTable ParseCsv(std::string_view bytes, char delimiter, int columns, const TR
                    const std::string& displayName) {
     if (columns < 1) columns = 1;
     constexpr std::string_view Bom = "\xEF\xBB\xBF";
-    std::string converted;
     if (bytes.substr(0, Bom.size()) == Bom) bytes.remove_prefix(Bom.size());
-    if (!IsValidUtf8(bytes)) {
-        converted = Windows1252ToUtf8(bytes);
-        bytes = converted;
-    }
 
     TCsvTable table;
-    CsvState state;
-    state.table = &table;
-    state.columns = columns;
-    state.record.assign(static_cast<std::size_t>(columns), std::string());
-    state.filled.assign(static_cast<std::size_t>(columns), false);
-    state.maxCells = limits.MaxCells;
-
-    std::unique_ptr<csv_parser, ParserDeleter> parser(new csv_parser);
-    if (csv_init(parser.get(), 0) != 0) throw std::bad_alloc();
-    csv_set_delim(parser.get(), static_cast<unsigned char>(delimiter));
-    csv_set_space_func(parser.get(), NeverSpace);
-
-    // Parse in slices so that a file past the cell limit stops early.
-    constexpr std::size_t Slice = 1 << 20;
-    for (std::size_t at = 0; at < bytes.size() && !state.tooLarge; at += Slice) {
-        std::size_t length = std::min(Slice, bytes.size() - at);
-        if (csv_parse(parser.get(), bytes.data() + at, length, OnField, OnRecord, &state) != length) {
-            throw SourceFileError(SourceMessages::CannotReadText(displayName));
+    CsvCells cells(columns, limits, displayName, table);
+    const std::size_t size = bytes.size();
+    std::size_t at = 0;
+    bool recordBegun = false;
+    bool valueBegun = false;
+    while (at < size) {
+        const char c = bytes[at];
+        if (!recordBegun && IsLineBreak(c)) {
+            ++at;   // an empty line is no record
+            continue;
+        }
+        recordBegun = true;
+        if (c == delimiter) {
+            cells.EndValue();
+            valueBegun = false;
+            ++at;
+        } else if (IsLineBreak(c)) {
+            cells.EndRecord();
+            recordBegun = false;
+            valueBegun = false;
+            ++at;
+        } else if (c == '"' && !valueBegun) {
+            // A quoted value: up to the next quote that is not doubled.
+            valueBegun = true;
+            ++at;
+            for (;;) {
+                const void* found = std::memchr(bytes.data() + at, '"', size - at);
+                if (found == nullptr) throw SourceFileError(SourceMessages::UnclosedQuote(displayName, cells.Row()));
+                const std::size_t quote = static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data());
+                if (cells.Keeping()) cells.Value().append(bytes.substr(at, quote - at));
+                at = quote + 1;
+                if (at < size && bytes[at] == '"') {
+                    if (cells.Keeping()) cells.Value() += '"';
+                    ++at;
+                    continue;
+                }
+                break;
+            }
+            if (at < size && bytes[at] != delimiter && !IsLineBreak(bytes[at])) {
+                throw SourceFileError(SourceMessages::TextAfterQuote(displayName, cells.Row()));
+            }
+        } else {
+            // Unquoted text up to the next delimiter or line break.
+            valueBegun = true;
+            std::size_t end = at;
+            while (end < size && bytes[end] != delimiter && !IsLineBreak(bytes[end])) ++end;
+            if (cells.Keeping()) cells.Value().append(bytes.substr(at, end - at));
+            at = end;
         }
     }
-    if (!state.tooLarge) csv_fini(parser.get(), OnField, OnRecord, &state);
-    if (state.tooLarge) {
-        throw SourceFileError(SourceMessages::TooLarge(
-            displayName, static_cast<long long>(table.Records.size()) + 1, columns));
-    }
+    if (recordBegun) cells.EndRecord();
 
-    int kept = columns;
-    while (kept > 1 && !state.filled[static_cast<std::size_t>(kept) - 1]) --kept;
-    table.Columns = kept;
-    for (std::vector<std::string>& record : table.Records) record.resize(static_cast<std::size_t>(kept));
+    table.Columns = std::max(table.Sheet.LastColumn, 1);
+    table.Sheet.LastRow = table.Rows;
     return table;
 }
 
 void LoadCsvFile(TSourceGrid& grid, const std::string& path, int delimiterCode, int columns,
                  const TColumnLetters& letters, std::vector<std::string>* columnList,
-                 const TReadLimits& limits) {
+                 const TReadLimits& limits, std::vector<TSourceWarning>* warnings) {
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) throw SourceFileError(SourceMessages::CannotReadText(path));
     std::streamoff size = in.tellg();
@@ -128,20 +146,15 @@ void LoadCsvFile(TSourceGrid& grid, const std::string& path, int delimiterCode, 
     bytes.clear();
     bytes.shrink_to_fit();
 
-    const int rows = static_cast<int>(table.Records.size());
+    const int rows = table.Rows;
     CheckGridSize(rows, table.Columns, limits, path);
     grid.Clear();
     grid.SetSize(table.Columns + 1, rows + 1);
+    grid.AdoptText(std::move(table.Sheet.Text));
     WriteColumnLetters(grid, table.Columns, letters, columnList);
-    for (int r = 1; r <= rows; ++r) {
-        grid.SetCell(0, r, std::to_string(r));
-        std::vector<std::string>& record = table.Records[static_cast<std::size_t>(r) - 1];
-        for (int c = 1; c <= table.Columns; ++c) {
-            grid.SetCell(c, r, std::move(record[static_cast<std::size_t>(c) - 1]));
-        }
-        record.clear();
-        record.shrink_to_fit();
-    }
+    for (int r = 1; r <= rows; ++r) grid.SetCell(0, r, std::to_string(r));
+    for (const TSheetCell& cell : table.Sheet.Cells) grid.PlaceCell(cell.Column, cell.Row, cell.Offset, cell.Length);
+    if (warnings != nullptr) warnings->insert(warnings->end(), table.Warnings.begin(), table.Warnings.end());
 }
 
 }  // namespace brugwerk

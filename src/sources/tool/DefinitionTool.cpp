@@ -62,22 +62,27 @@ int Fail(const std::string& message) {
     return 1;
 }
 
-std::string ReadText(const std::string& name) {
-    if (name == "-") {
-        std::string text{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
-        if (std::cin.bad()) throw std::runtime_error("De standaardinvoer kan niet gelezen worden.");
-        return text;
+// Definition text spells out every byte of a definition file at most four
+// times over.
+constexpr std::size_t MaxTextSize = 4 * brugwerk::MaxDefinitionFileSize;
+
+std::string ReadText(const std::string& name, std::size_t maxBytes) {
+    if (name != "-") return brugwerk::ReadFileUpTo(name, maxBytes);
+    std::string text;
+    char buffer[65536];
+    while (std::cin.read(buffer, sizeof buffer) || std::cin.gcount() > 0) {
+        if (static_cast<std::size_t>(std::cin.gcount()) > maxBytes - text.size()) {
+            throw std::runtime_error("De standaardinvoer is te groot (meer dan " + std::to_string(maxBytes >> 10) +
+                                     " kB).");
+        }
+        text.append(buffer, static_cast<std::size_t>(std::cin.gcount()));
     }
-    std::optional<std::string> text = base::ReadWholeFile(name);
-    if (!text) {
-        throw std::runtime_error("Het bestand " + name + " kan niet geopend worden: " +
-                                 base::SystemErrorText(ENOENT) + ".");
-    }
-    return *text;
+    if (std::cin.bad()) throw std::runtime_error("De standaardinvoer kan niet gelezen worden.");
+    return text;
 }
 
 int Show(const std::string& file) {
-    std::string content = ReadText(file);
+    std::string content = ReadText(file, brugwerk::MaxDefinitionFileSize);
     brugwerk::TImportDefinitieContainer definition;
     try {
         definition = brugwerk::ParseImportDefinition(content);
@@ -91,7 +96,7 @@ int Show(const std::string& file) {
 }
 
 int Make(const std::string& textFile, const std::string& file) {
-    std::string text = ReadText(textFile);
+    std::string text = ReadText(textFile, MaxTextSize);
     brugwerk::TImportDefinitieContainer definition;
     try {
         definition = brugwerk::ParseDefinitionText(text);

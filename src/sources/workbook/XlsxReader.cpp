@@ -27,7 +27,7 @@ TSheetData ReadXlsxWorksheet(const ZipArchive& archive, int number, const TSheet
     std::unique_ptr<ZipPartStream> part = archive.Open(sheet.Part);
     if (!part) throw SourceFileError(SourceMessages::Damaged(displayName));
 
-    std::vector<std::string> sharedStrings = ReadXlsxSharedStrings(archive, workbook.SharedStringsPart);
+    TXlsxSharedStrings sharedStrings = ReadXlsxSharedStrings(archive, workbook.SharedStringsPart, options.Limits);
     std::vector<bool> dateStyles = ReadXlsxDateStyles(archive, workbook.StylesPart);
     TXlsxSheetContext context{&sharedStrings, &dateStyles, workbook.Date1904};
     return ReadXlsxSheet(*part, context, options, displayName);

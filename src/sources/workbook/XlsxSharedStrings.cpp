@@ -3,9 +3,10 @@
 #include "sources/workbook/XmlParser.h"
 #include "sources/workbook/ZipArchive.h"
 
-#include <cstdlib>
-
 #include "base/Utf8.h"
+#include "sources/SourceFileError.h"
+
+#include <algorithm>
 #include <memory>
 
 namespace brugwerk {
@@ -21,21 +22,16 @@ int HexValue(char c) {
 
 class SharedStringsHandler : public XmlHandler {
 public:
-    explicit SharedStringsHandler(std::vector<std::string>& strings) : strings_(strings) {}
+    SharedStringsHandler(TXlsxSharedStrings& strings, const TReadLimits& limits, const std::string& displayName)
+        : strings_(strings), limits_(limits), displayName_(displayName) {}
 
-    void StartElement(std::string_view name, const char** attributes) override {
+    void StartElement(std::string_view name, const char**) override {
         if (name == "si") {
             current_.clear();
         } else if (name == "rPh") {
             ++phonetic_;
         } else if (name == "t" && phonetic_ == 0) {
             inText_ = true;
-        } else if (name == "sst") {
-            if (const char* count = Attribute(attributes, "uniqueCount")) {
-                // A hint only; a bogus count must not reserve memory.
-                unsigned long hint = std::strtoul(count, nullptr, 10);
-                if (hint < 1000000) strings_.reserve(hint);
-            }
         }
     }
     void EndElement(std::string_view name) override {
@@ -44,23 +40,35 @@ public:
         } else if (name == "rPh") {
             --phonetic_;
         } else if (name == "si") {
+            if (strings_.Size() >= limits_.MaxSharedStrings) {
+                throw SourceFileError(SourceMessages::TooManySharedStrings(displayName_, limits_.MaxSharedStrings));
+            }
             DecodeXlsxEscapes(current_);
-            strings_.push_back(std::move(current_));
+            if (current_.size() > limits_.MaxText || strings_.TextSize() > limits_.MaxText - current_.size()) {
+                throw SourceFileError(SourceMessages::TooMuchText(displayName_, limits_.MaxText));
+            }
+            strings_.Append(current_);
             current_.clear();
         }
     }
     void Characters(const char* text, std::size_t length) override {
-        if (inText_) current_.append(text, length);
+        if (!inText_) return;
+        if (length > limits_.MaxText - std::min<std::uint64_t>(limits_.MaxText, current_.size())) {
+            throw SourceFileError(SourceMessages::TooMuchText(displayName_, limits_.MaxText));
+        }
+        current_.append(text, length);
     }
     void Restart() override {
-        strings_.clear();
+        strings_.Clear();
         current_.clear();
         phonetic_ = 0;
         inText_ = false;
     }
 
 private:
-    std::vector<std::string>& strings_;
+    TXlsxSharedStrings& strings_;
+    const TReadLimits& limits_;
+    const std::string& displayName_;
     std::string current_;
     int phonetic_ = 0;
     bool inText_ = false;
@@ -93,12 +101,26 @@ void DecodeXlsxEscapes(std::string& text) {
     text = std::move(out);
 }
 
-std::vector<std::string> ReadXlsxSharedStrings(const ZipArchive& archive, const std::string& part) {
-    std::vector<std::string> strings;
+void TXlsxSharedStrings::Append(std::string_view text) {
+    spans_.push_back(Span{static_cast<std::uint32_t>(text_.size()), static_cast<std::uint32_t>(text.size())});
+    text_.append(text);
+}
+
+void TXlsxSharedStrings::Clear() {
+    text_.clear();
+    spans_.clear();
+}
+
+TXlsxSharedStrings ReadXlsxSharedStrings(const ZipArchive& archive, const std::string& part,
+                                         const TReadLimits& limits) {
+    TXlsxSharedStrings strings;
     if (part.empty()) return strings;
     std::unique_ptr<ZipPartStream> stream = archive.Open(part);
     if (!stream) return strings;
-    SharedStringsHandler handler(strings);
+    // The block of texts addresses them with 32 bits.
+    TReadLimits bounded = limits;
+    bounded.MaxText = std::min<std::uint64_t>(limits.MaxText, 0xFFFFFFFFu);
+    SharedStringsHandler handler(strings, bounded, archive.DisplayName());
     ParseXml(*stream, handler, archive.DisplayName());
     return strings;
 }

@@ -105,7 +105,11 @@ public:
     }
 
     void Characters(const char* text, std::size_t length) override {
-        if (capturing_) value_.append(text, length);
+        if (!capturing_) return;
+        if (value_.size() + length > options_.Limits.MaxText) {
+            throw SourceFileError(SourceMessages::TooMuchText(displayName_, options_.Limits.MaxText));
+        }
+        value_.append(text, length);
     }
 
     void Restart() override {
@@ -187,29 +191,33 @@ private:
         data_.Add(cellRow_, cellColumn_, CellText(), options_.Limits, displayName_);
     }
 
-    std::string CellText() {
+    // The text of the cell that ends: a view of the shared string or of
+    // value_, which is rewritten where the text differs from the markup.
+    std::string_view CellText() {
         switch (cellType_) {
         case CellType::SharedString: {
             long long index = -1;
             bool parsed = SmallNumber(value_, index) ||
                           std::from_chars(value_.data(), value_.data() + value_.size(), index).ec == std::errc();
-            const std::vector<std::string>* strings = context_.SharedStrings;
+            const TXlsxSharedStrings* strings = context_.SharedStrings;
             if (!parsed || index < 0 || strings == nullptr ||
-                static_cast<unsigned long long>(index) >= strings->size()) {
+                static_cast<unsigned long long>(index) >= strings->Size()) {
                 throw SourceFileError(SourceMessages::SharedStringMissing(displayName_, index));
             }
-            return (*strings)[static_cast<std::size_t>(index)];
+            return strings->At(static_cast<std::size_t>(index));
         }
         case CellType::InlineString:
         case CellType::FormulaString:
             DecodeXlsxEscapes(value_);
-            return std::move(value_);
+            return value_;
         case CellType::Boolean:
-            return BooleanText(value_ == "1" || value_ == "true");
+            value_ = BooleanText(value_ == "1" || value_ == "true");
+            return value_;
         case CellType::Error:
-            return std::move(value_);
+            return value_;
         case CellType::IsoDate:
-            return IsoDateText(value_);
+            value_ = IsoDateText(value_);
+            return value_;
         case CellType::Number:
             break;
         }
@@ -218,15 +226,16 @@ private:
             auto result = std::from_chars(value_.data(), value_.data() + value_.size(), serial);
             if (result.ec == std::errc() && result.ptr == value_.data() + value_.size()) {
                 if (std::optional<std::string> date = SerialDateText(serial, context_.Date1904)) {
-                    return std::move(*date);
+                    value_ = std::move(*date);
+                    return value_;
                 }
             }
         }
         if (std::optional<std::string> number = StoredNumberText(value_, options_.DecimalSeparator)) {
-            return std::move(*number);
+            value_ = std::move(*number);
         }
         // Not a number after all: keep what the file holds.
-        return std::move(value_);
+        return value_;
     }
 
     bool IsDateStyle() const {

@@ -14,8 +14,10 @@ namespace brugwerk {
 
 class ZipPartStream;
 
+class TXlsxSharedStrings;
+
 struct TXlsxSheetContext {
-    const std::vector<std::string>* SharedStrings = nullptr;
+    const TXlsxSharedStrings* SharedStrings = nullptr;
     const std::vector<bool>* DateStyles = nullptr;
     bool Date1904 = false;
 };

@@ -1,6 +1,7 @@
 // The real `brugwerk` program where an invocation ends early or fails: the
-// end conditions it logs and ends normally on, the errors that end it with
-// exit code 1, and the settings file it leaves behind.
+// end conditions it logs, the errors that end it, and the settings file it
+// leaves behind. Whatever kept files from being imported gives exit code 1
+// with the text on standard error, so that a scheduled job sees it.
 #include "frontends/commandline/ProgramHome.h"
 #include "support/TempFolder.h"
 
@@ -48,7 +49,7 @@ private:
 
 class CommandLineEndConditions : public test::ProgramTest {};
 
-TEST_F(CommandLineEndConditions, LogOneErrorLineAndEndNormally) {
+TEST_F(CommandLineEndConditions, LogOneErrorLineAndExitWithOne) {
     const std::string definition = home.WriteDefinition("relaties.imp", AddSearchNameAndName);
     const std::string source = home.File("relaties.xlsx");
     WriteOrganisations(source, {"EEN"});
@@ -71,8 +72,8 @@ TEST_F(CommandLineEndConditions, LogOneErrorLineAndEndNormally) {
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.Arguments));
         test::ProgramRun run = home.Run(c.Arguments);
-        EXPECT_EQ(run.ExitCode, 0);
-        EXPECT_EQ(run.Errors, "");
+        EXPECT_EQ(run.ExitCode, 1);
+        EXPECT_EQ(run.Errors, c.Line.substr(std::string("Fout: ").size()) + "\n");
         EXPECT_EQ(run.Lines, (Lines{ProgramStarted, c.Line}));
         // The invocation ended before the administration was chosen.
         EXPECT_EQ(home.LastAdministration(), "VORIGE");
@@ -84,23 +85,25 @@ TEST_F(CommandLineEndConditions, WithoutTheServerOnlyThatIsLogged) {
     const std::string other = home.File("ander.conf");
     test::WriteFile(other, "# geen systeemdatabase\nadministratie = sqlite3://db=%MAP%/%DBNAME%.db\n");
     test::TempFolder emptyHome;
-    const Lines expected{ProgramStarted,
-                         "Fout: Saldo Business Connector is niet geïnstalleerd op deze computer. Installeer deze "
-                         "eerst."};
+    const std::string message =
+        "Saldo Business Connector is niet geïnstalleerd op deze computer. Installeer deze eerst.";
+    const Lines expected{ProgramStarted, "Fout: " + message};
     // The definition and the source are missing too; the server is looked at first.
     const Lines arguments{home.File("ontbreekt.imp"), "DEMO", home.File("ontbreekt.xlsx")};
     {
         SCOPED_TRACE("SALDO_CONFIG names no file");
         test::ScopedEnvironment config("SALDO_CONFIG", home.File("ontbreekt.conf"));
         test::ProgramRun run = home.Run(arguments);
-        EXPECT_EQ(run.ExitCode, 0);
+        EXPECT_EQ(run.ExitCode, 1);
+        EXPECT_EQ(run.Errors, message + "\n");
         EXPECT_EQ(run.Lines, expected);
     }
     {
         SCOPED_TRACE("SALDO_CONFIG names no system database");
         test::ScopedEnvironment config("SALDO_CONFIG", other);
         test::ProgramRun run = home.Run(arguments);
-        EXPECT_EQ(run.ExitCode, 0);
+        EXPECT_EQ(run.ExitCode, 1);
+        EXPECT_EQ(run.Errors, message + "\n");
         EXPECT_EQ(run.Lines, expected);
     }
     {
@@ -108,8 +111,8 @@ TEST_F(CommandLineEndConditions, WithoutTheServerOnlyThatIsLogged) {
         UnsetEnvironment config("SALDO_CONFIG");
         test::ScopedEnvironment data("BRUGWERK_HOME", emptyHome.Path().string());
         test::ProgramRun run = home.Run(arguments);
-        EXPECT_EQ(run.ExitCode, 0);
-        EXPECT_EQ(run.Errors, "");
+        EXPECT_EQ(run.ExitCode, 1);
+        EXPECT_EQ(run.Errors, message + "\n");
         EXPECT_EQ(run.Lines, expected);
     }
 }
@@ -129,7 +132,9 @@ TEST_F(CommandLineEndConditions, AnUnregisteredModeFailsEveryFileOfADirectory) {
         text.replace(text.find("Relaties"), 8, mode);
         const std::string definition = mode.empty() ? noDefinition : home.WriteDefinition("onbekend.imp", text);
         test::ProgramRun run = home.Run({definition, "DEMO", source.string()});
-        EXPECT_EQ(run.ExitCode, 0);
+        EXPECT_EQ(run.ExitCode, 1);
+        const std::string message = ModeNotFound.substr(std::string("Fout: ").size()) + "\n";
+        EXPECT_EQ(run.Errors, message + message + message);
         EXPECT_EQ(run.Lines, (Lines{ProgramStarted, ModeNotFound, ModeNotFound, ModeNotFound}));
         EXPECT_THAT(home.SearchNames(), IsEmpty());
         EXPECT_EQ(home.LastAdministration(), "DEMO");
@@ -181,8 +186,8 @@ TEST_F(CommandLineEndConditions, AWritingConnectionThatCannotBeOpenedEndsTheProg
     EXPECT_EQ(run.Errors.rfind(message, 0), 0u) << run.Errors;
     EXPECT_GT(run.Errors.size(), message.size() + 1) << "the database's own reason is missing";
     EXPECT_EQ(run.Lines, (Lines{ProgramStarted, "Fout: " + run.Errors.substr(0, run.Errors.size() - 1)}));
-    // The administration was recorded before the connection was tried.
-    EXPECT_EQ(home.LastAdministration(), "DEMO");
+    // An administration whose database did not open is not remembered.
+    EXPECT_EQ(home.LastAdministration(), "VORIGE");
     EXPECT_THAT(home.SearchNames(), IsEmpty());
 }
 
@@ -197,6 +202,8 @@ TEST_F(CommandLineEndConditions, AnUnknownAdministrationLeavesNoEmptyDatabaseBeh
     EXPECT_EQ(run.Errors, message + "\n");
     EXPECT_EQ(run.Lines, (Lines{ProgramStarted, "Fout: " + message}));
     EXPECT_FALSE(fs::exists(home.File("ANDERE.db")));
+    // Nor does the refused name become the last administration.
+    EXPECT_EQ(home.LastAdministration(), "VORIGE");
 }
 
 TEST_F(CommandLineEndConditions, WithoutStandardOutputTheLogStaysCleanAndTheProgramFails) {
@@ -222,7 +229,10 @@ TEST_F(CommandLineEndConditions, OnFirstStartTheTemplateBesideTheProgramBecomesT
     // The template knows no user, so the server refuses the run; its
     // connection strings find the administration in the data folder.
     test::ProgramRun run = home.Run({definition, "DEMO", source});
-    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_EQ(run.Errors,
+              "Verbinden met Saldo is mislukt. Mogelijk zijn gebruikersnaam en wachtwoord niet goed ingesteld. U kunt "
+              "dit configureren in het Instellingen venster.\n");
     EXPECT_EQ(run.Lines,
               Joined({ProgramStarted},
                      home.RunLines({"Fout: Verbinden met Saldo is mislukt. Mogelijk zijn gebruikersnaam en wachtwoord "

@@ -50,7 +50,7 @@ TEST_F(CommandLineSources, ADirectoryImportsItsVisibleMatchingFilesInDirectoryOr
         {"a.xls", {2, {"A1", "B2"}}},
         {"b.XLSX", {1, {"B-EEN"}}},
         {"c.csv", {3, {"C-DRIE", "C-EEN", "C-TWEE"}}},
-        // Neither a workbook nor a text file: nothing is read.
+        // Neither a workbook nor a text file: nothing is read (see below).
         {"f.txt", {0, {}}},
     };
     const struct {
@@ -67,17 +67,25 @@ TEST_F(CommandLineSources, ADirectoryImportsItsVisibleMatchingFilesInDirectoryOr
         SCOPED_TRACE(::testing::PrintToString(c.Options));
         Lines expected{ProgramStarted};
         Lines names;
+        std::string errors;
         for (const auto& entry : fs::directory_iterator(source)) {
             const std::string name = entry.path().filename().string();
             if (std::find(c.Imported.begin(), c.Imported.end(), name) == c.Imported.end()) continue;
+            if (name == "f.txt") {
+                // A file of neither kind is reported, not run as an empty file.
+                errors = "Het opgegeven bronbestand heeft een onbekend bestandsformaat: " + (source / name).string();
+                expected.push_back("Fout: " + errors);
+                errors += "\n";
+                continue;
+            }
             expected = Joined(expected, home.RunLines({}, outcomes.at(name).Added, 0, 0, 0));
             names = Joined(names, outcomes.at(name).SearchNames);
         }
         std::sort(names.begin(), names.end());
 
         test::ProgramRun run = home.Run(Joined({definition, "DEMO", source.string()}, c.Options));
-        EXPECT_EQ(run.ExitCode, 0);
-        EXPECT_EQ(run.Errors, "");
+        EXPECT_EQ(run.ExitCode, errors.empty() ? 0 : 1);
+        EXPECT_EQ(run.Errors, errors);
         EXPECT_EQ(run.Lines, expected);
         EXPECT_EQ(home.SearchNames(), names);
         home.Saldo().Execute("DELETE FROM RELATIE");

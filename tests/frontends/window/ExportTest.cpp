@@ -42,7 +42,7 @@ std::vector<std::string> ReadBack(const std::string& path) {
     std::vector<std::string> rows;
     for (int row = 1; row < grid.RowCount(); ++row) {
         std::string line;
-        for (int column = 1; column < grid.ColCount(); ++column) line += (column > 1 ? "|" : "") + grid.Cell(column, row);
+        for (int column = 1; column < grid.ColCount(); ++column) line += (column > 1 ? "|" : "") + std::string(grid.Cell(column, row));
         rows.push_back(line);
     }
     return rows;
